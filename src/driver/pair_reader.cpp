@@ -273,7 +273,7 @@ namespace {
     while (is_space(static_cast<unsigned char>(*p))) ++p;  // stops at the NUL
     r.pos = p;
     if (static_cast<size_t>(r.end - p) < PairReader::WINDOW) {
-        if (!r.skip_space()) return PAIR_END;
+        if (!r.skip_space()) return NUMBER_END;
         r.ensure_window();
         p = r.pos;
     }
@@ -293,9 +293,9 @@ namespace {
         // The sign and point are lost; what stopped the scan stays. Since
         // the window holds the whole number, stopping at end means the
         // input ended.
-        return s.p == r.end ? PAIR_END : PAIR_NONE;
+        return s.p == r.end ? NUMBER_END : NUMBER_NONE;
     }
-    return 1;
+    return NUMBER_READ;
 }
 
 }  // namespace
@@ -304,10 +304,13 @@ int PairReader::next_number(double& v) { return scan_next(*this, v); }
 
 int PairReader::read_pair(double& t, double& y) {
     double v;
+    // The end of input and a stopping character mean the same for the
+    // time's number as for the pair.
     int found = scan_next(*this, v);
-    if (found != 1) return found;
+    if (found == NUMBER_END) return PAIR_END;
+    if (found == NUMBER_NONE) return PAIR_NONE;
     t = v;
-    if (scan_next(*this, v) != 1) return PAIR_TIME;
+    if (scan_next(*this, v) != NUMBER_READ) return PAIR_TIME;
     y = v;
     return PAIR_BOTH;
 }

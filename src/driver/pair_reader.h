@@ -26,6 +26,13 @@ enum PairResult : int {
     PAIR_BOTH = 2,  // time and amplitude were read
 };
 
+// What next_number reports.
+enum NumberResult : int {
+    NUMBER_END = -1,  // the input ended before a digit was found
+    NUMBER_NONE = 0,  // a character stopped the scan before any digit
+    NUMBER_READ = 1,  // a number was read
+};
+
 // The read(2) the reader calls; tests put a failing or dribbling one here.
 using ReadFunction = ssize_t (*)(int fd, void* buf, size_t count);
 
@@ -54,8 +61,8 @@ struct PairReader {
     // value.
     int read_pair(double& t, double& y);
 
-    // One number: 1 with its value in v, 0 when a character stopped the scan
-    // before any digit, -1 when the input ended first.
+    // One number into v. Returns a NumberResult; v keeps its value unless
+    // a number was read.
     int next_number(double& v);
 
     // Skips white space; false when the input ends first.
