@@ -9,7 +9,7 @@ CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX ?= /usr/local
 
-.PHONY: all deps configure build run test test-sanitize test-valgrind fuzz bench install clean
+.PHONY: all deps configure build run test test-sanitize test-valgrind fuzz bench-data bench bench-ab install clean
 
 all: build
 
@@ -66,14 +66,15 @@ fuzz:
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
-# Times quarvel against a one-pass awk script and `wc -l` on two generated
-# records of ten million samples, made once and kept in bench/data/, then
-# runs the micro-benchmarks of the reader and the step table.
+# The benchmark records, made once and kept in bench/data/: a thousand
+# samples, and R1 and R2 of ten million each (see bench/make_record.cpp).
 BENCH_DATA = bench/data
 BENCH_RECORDS = $(BENCH_DATA)/small-v1.txt $(BENCH_DATA)/r1-v1.txt $(BENCH_DATA)/r2-v1.txt
-BENCH_ROUNDS ?= 5
+BENCH_ROUNDS ?= 7
+# Every timed command runs on this one CPU.
+BENCH_CPU ?= 0
 
-bench:
+bench-data:
 	@sh tools/install-deps benchmark mawk
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS)
@@ -81,8 +82,31 @@ bench:
 	@[ -f $(BENCH_DATA)/small-v1.txt ] || $(BUILD)/bench/make_record r1 1000 $(BENCH_DATA)/small-v1.txt
 	@[ -f $(BENCH_DATA)/r1-v1.txt ] || $(BUILD)/bench/make_record r1 10000000 $(BENCH_DATA)/r1-v1.txt
 	@[ -f $(BENCH_DATA)/r2-v1.txt ] || $(BUILD)/bench/make_record r2 10000000 $(BENCH_DATA)/r2-v1.txt
-	$(BUILD)/bench/compare_runs $(BUILD)/quarvel mawk bench/onepass.awk $(BENCH_RECORDS) $(BENCH_ROUNDS)
-	$(BUILD)/bench/micro_bench
+
+# quarvel against a one-pass awk script and `wc -l` on R1 and R2, its peak
+# memory, then the micro-benchmarks of the reader and the step table.
+bench: bench-data
+	$(BUILD)/bench/compare_runs tools $(BENCH_CPU) $(BENCH_ROUNDS) $(BUILD)/quarvel \
+	  mawk bench/onepass.awk $(BENCH_RECORDS)
+	taskset -c $(BENCH_CPU) $(BUILD)/bench/micro_bench
+
+# This build's quarvel against that of revision REV, built from a git
+# worktree in $(AB_BUILD)/: new / old on R1 and R2.
+AB_BUILD ?= build-ab
+bench-ab: bench-data
+	@[ -n "$(REV)" ] || { echo "usage: make bench-ab REV=<revision>"; exit 2; }
+	@rev=$$(git rev-parse --verify --quiet "$(REV)^{commit}") || { echo "no revision $(REV)"; exit 2; }; \
+	dir=$(AB_BUILD)/$$rev; \
+	if [ ! -x $$dir/obj/quarvel ]; then \
+	  git worktree prune && rm -rf $$dir && \
+	  git worktree add -q --detach $$dir/src $$rev >/dev/null && \
+	  cmake -S $$dir/src -B $$dir/obj -DQUARVEL_TESTS=OFF -DQUARVEL_BENCH=OFF >/dev/null && \
+	  cmake --build $$dir/obj --target quarvel -j $(JOBS) >/dev/null || exit 1; \
+	fi; \
+	echo "new: this tree; old: $(REV) ($$rev)"; \
+	$(BUILD)/bench/compare_runs ab $(BENCH_CPU) $(BENCH_ROUNDS) $(BUILD)/quarvel $$dir/obj/quarvel \
+	  $(BENCH_DATA)/r1-v1.txt $(BENCH_DATA)/r2-v1.txt
 
 clean:
 	rm -rf $(BUILD) $(SAN_BUILD) $(FUZZ_BUILD)
+	if [ -d $(AB_BUILD) ]; then rm -rf $(AB_BUILD) && git worktree prune; fi

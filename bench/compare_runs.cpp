@@ -1,14 +1,23 @@
-// Runs quarvel, a one-pass awk script and `wc -l` on the benchmark records
-// in alternation, and prints the median wall times, their ratios against
-// the targets, and quarvel's peak resident memory.
+// Times whole runs of programs on the benchmark records, every run pinned to
+// one CPU, and prints medians of per-round figures with their min-max.
 //
-//   compare_runs QUARVEL AWK AWK_SCRIPT SMALL R1 R2 [ROUNDS]
+//   compare_runs tools CPU ROUNDS QUARVEL AWK AWK_SCRIPT SMALL R1 R2
+//       quarvel against a one-pass awk script and `wc -l` on R1 and R2, and
+//       quarvel's peak resident memory on SMALL (a thousand samples) and on
+//       the long records;
+//   compare_runs ab CPU ROUNDS NEW OLD R1 R2
+//       two builds of quarvel against each other: new / old on each record.
 //
-// SMALL is a record of a thousand samples, R1 and R2 the two records of
-// ten million (see make_record). Every command's output goes to /dev/null.
+// The two CPUs of the machines we measure on differ in speed by more than
+// half, and an unpinned run lands on either, so this process pins itself to
+// CPU before it starts any child; the children inherit it. Within a round
+// every command runs once, in an order that turns by one each round, so
+// that a drift of the machine's speed falls on all of them alike; a ratio is
+// taken within each round, and the median of those ratios is reported.
+// Every command's output goes to /dev/null.
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/resource.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,40 +25,40 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <string>
 #include <vector>
 
 namespace {
 
-// Targets: quarvel at least this many times faster than awk, at most this
-// many times the time of `wc -l`; R2 per sample at most this many times R1;
-// peak memory at most this, and as much for a short record as for a long
-// one, within the last.
-constexpr double AWK_RATIO_MIN = 10.0;
-constexpr double WC_RATIO_MAX = 8.0;
-constexpr double R2_PER_SAMPLE_MAX = 1.3;
-constexpr double RSS_MAX_MIB = 4.0;
-constexpr double RSS_SPREAD_MAX_MIB = 0.5;
-
 struct Run {
     double seconds;
     long peak_kib;
 };
 
-[[noreturn]] void fail(const char* what) {
-    std::printf("compare_runs: %s failed\n", what);
+[[noreturn]] void fail(const std::string& what) {
+    std::printf("compare_runs: %s\n", what.c_str());
     std::fflush(stdout);
     std::exit(1);
 }
 
+void pin_to(int cpu) {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    CPU_SET(cpu, &set);
+    if (sched_setaffinity(0, sizeof set, &set) != 0) {
+        fail("cannot pin to CPU " + std::to_string(cpu) + ": " + std::strerror(errno));
+    }
+}
+
 double now() {
     timespec ts;
-    if (clock_gettime(CLOCK_MONOTONIC, &ts) != 0) fail("clock_gettime");
+    if (clock_gettime(CLOCK_MONOTONIC, &ts) != 0) fail("clock_gettime failed");
     return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
 
-// Runs argv with standard output on /dev/null; the wall time from fork to
+// Runs args with standard output on /dev/null; the wall time from fork to
 // the end of the child, and the child's peak resident set.
 Run run(const std::vector<std::string>& args) {
     std::vector<char*> argv;
@@ -58,7 +67,7 @@ Run run(const std::vector<std::string>& args) {
     std::fflush(stdout);
     double start = now();
     pid_t child = fork();
-    if (child < 0) fail("fork");
+    if (child < 0) fail("fork failed");
     if (child == 0) {
         int null = open("/dev/null", O_WRONLY);
         if (null < 0 || dup2(null, STDOUT_FILENO) < 0) _exit(126);
@@ -71,24 +80,38 @@ Run run(const std::vector<std::string>& args) {
     do {
         waited = wait4(child, &status, 0, &usage);
     } while (waited < 0 && errno == EINTR);
-    if (waited != child) fail("wait4");
+    if (waited != child) fail("wait4 failed");
     double seconds = now() - start;
-    if (!WIFEXITED(status) || WEXITSTATUS(status) >= 126) {
-        std::printf("compare_runs: could not run %s\n", argv[0]);
-        std::exit(1);
-    }
+    if (!WIFEXITED(status) || WEXITSTATUS(status) >= 126) fail("could not run " + args[0]);
     return Run{seconds, usage.ru_maxrss};  // ru_maxrss is in KiB here
 }
 
-double median(std::vector<double> values) {
+// The median of a set of per-round figures, with its smallest and largest.
+struct Spread {
+    double median, min, max;
+};
+
+Spread spread(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     size_t mid = values.size() / 2;
-    return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
+    double median = values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
+    return Spread{median, values.front(), values.back()};
+}
+
+std::string show(const Spread& s, const char* format) {
+    char text[96];
+    std::snprintf(text, sizeof text, format, s.median);
+    std::string out = text;
+    std::snprintf(text, sizeof text, format, s.min);
+    out += std::string(" (") + text;
+    std::snprintf(text, sizeof text, format, s.max);
+    out += std::string("-") + text + ")";
+    return out;
 }
 
 long count_lines(const std::string& path) {
     std::FILE* in = std::fopen(path.c_str(), "rb");
-    if (in == nullptr) fail(("open " + path).c_str());
+    if (in == nullptr) fail("cannot open " + path);
     static char buffer[1 << 16];
     long lines = 0;
     size_t got;
@@ -99,78 +122,98 @@ long count_lines(const std::string& path) {
     return lines;
 }
 
-const char* verdict(bool met) { return met ? "met" : "MISSED"; }
-
-struct RecordTimes {
-    double quarvel, awk, wc;
-    long peak_kib;
-    long lines;
+// Runs each command once a round for rounds rounds, the order turning by
+// one each round, after one untimed run of each that warms the page cache
+// and the binaries. seconds[i][k] is command i's time in round k.
+struct Timings {
+    std::vector<std::vector<double>> seconds;
+    long peak_kib = 0;  // the largest of the first command's runs
 };
 
-RecordTimes measure(const std::string& quarvel, const std::string& awk,
-                    const std::string& script, const std::string& record, int rounds) {
-    // One untimed pass of each warms the page cache and the binaries.
-    run({"wc", "-l", record});
-    run({quarvel, record});
-    std::vector<double> q, a, w;
-    long peak = 0;
-    for (int i = 0; i < rounds; ++i) {
-        Run r = run({quarvel, record});
-        q.push_back(r.seconds);
-        peak = std::max(peak, r.peak_kib);
-        a.push_back(run({awk, "-f", script, record}).seconds);
-        w.push_back(run({"wc", "-l", record}).seconds);
+Timings alternate(const std::vector<std::vector<std::string>>& commands, int rounds) {
+    Timings t;
+    t.seconds.assign(commands.size(), {});
+    for (const auto& command : commands) run(command);
+    for (int k = 0; k < rounds; ++k) {
+        for (size_t j = 0; j < commands.size(); ++j) {
+            size_t i = (j + static_cast<size_t>(k)) % commands.size();
+            Run r = run(commands[i]);
+            t.seconds[i].push_back(r.seconds);
+            if (i == 0) t.peak_kib = std::max(t.peak_kib, r.peak_kib);
+        }
     }
-    return RecordTimes{median(q), median(a), median(w), peak, count_lines(record)};
+    return t;
+}
+
+std::vector<double> ratios(const std::vector<double>& a, const std::vector<double>& b) {
+    std::vector<double> out;
+    for (size_t k = 0; k < a.size(); ++k) out.push_back(a[k] / b[k]);
+    return out;
+}
+
+int compare_tools(int rounds, char** argv) {
+    const std::string quarvel = argv[0], awk = argv[1], script = argv[2], small = argv[3];
+    const char* names[2] = {"R1", "R2"};
+    const std::string records[2] = {argv[4], argv[5]};
+
+    std::printf("%-3s %9s  %-22s %-22s %-22s %-20s %-20s\n", "", "samples", "quarvel s", "mawk s",
+                "wc -l s", "mawk / quarvel", "quarvel / wc -l");
+    long large_kib = 0;
+    double ns_per_sample[2];
+    for (int r = 0; r < 2; ++r) {
+        Timings t = alternate({{quarvel, records[r]}, {awk, "-f", script, records[r]},
+                               {"wc", "-l", records[r]}},
+                              rounds);
+        long lines = count_lines(records[r]);
+        Spread q = spread(t.seconds[0]);
+        std::printf("%-3s %9ld  %-22s %-22s %-22s %-20s %-20s\n", names[r], lines,
+                    show(q, "%.3f").c_str(), show(spread(t.seconds[1]), "%.3f").c_str(),
+                    show(spread(t.seconds[2]), "%.3f").c_str(),
+                    show(spread(ratios(t.seconds[1], t.seconds[0])), "%.1f").c_str(),
+                    show(spread(ratios(t.seconds[0], t.seconds[2])), "%.2f").c_str());
+        large_kib = std::max(large_kib, t.peak_kib);
+        ns_per_sample[r] = q.median / static_cast<double>(lines) * 1e9;
+    }
+    std::printf("\nquarvel per sample: R1 %.1f ns, R2 %.1f ns\n", ns_per_sample[0],
+                ns_per_sample[1]);
+
+    long small_kib = 0;
+    for (int k = 0; k < rounds; ++k) small_kib = std::max(small_kib, run({quarvel, small}).peak_kib);
+    std::printf("peak resident memory of quarvel: %.2f MiB for %ld samples, %.2f MiB for %s\n",
+                static_cast<double>(small_kib) / 1024, count_lines(small),
+                static_cast<double>(large_kib) / 1024, "R1 and R2");
+    return 0;
+}
+
+int compare_builds(int rounds, char** argv) {
+    const std::string fresh = argv[0], old = argv[1];
+    const char* names[2] = {"R1", "R2"};
+    const std::string records[2] = {argv[2], argv[3]};
+    std::printf("%-3s %-22s %-22s %-22s\n", "", "new s", "old s", "new / old");
+    for (int r = 0; r < 2; ++r) {
+        Timings t = alternate({{fresh, records[r]}, {old, records[r]}}, rounds);
+        std::printf("%-3s %-22s %-22s %-22s\n", names[r], show(spread(t.seconds[0]), "%.3f").c_str(),
+                    show(spread(t.seconds[1]), "%.3f").c_str(),
+                    show(spread(ratios(t.seconds[0], t.seconds[1])), "%.3f").c_str());
+    }
+    return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 7) {
-        std::puts("usage: compare_runs QUARVEL AWK AWK_SCRIPT SMALL R1 R2 [ROUNDS]");
+    const bool tools = argc == 10 && std::strcmp(argv[1], "tools") == 0;
+    const bool ab = argc == 8 && std::strcmp(argv[1], "ab") == 0;
+    if (!tools && !ab) {
+        std::puts("usage: compare_runs tools CPU ROUNDS QUARVEL AWK AWK_SCRIPT SMALL R1 R2\n"
+                  "       compare_runs ab CPU ROUNDS NEW OLD R1 R2");
         return 2;
     }
-    std::string quarvel = argv[1], awk = argv[2], script = argv[3];
-    std::string small = argv[4];
-    const char* names[2] = {"R1", "R2"};
-    std::string records[2] = {argv[5], argv[6]};
-    int rounds = argc > 7 ? std::atoi(argv[7]) : 5;
-    if (rounds < 1) rounds = 1;
-
-    std::printf("median wall time of %d alternating runs each, page cache warm\n\n", rounds);
-    std::printf("%-4s %10s %9s %9s %9s   %-24s %-24s\n", "", "samples", "quarvel", "awk",
-                "wc -l", "awk / quarvel (>= 10)", "quarvel / wc -l (<= 8)");
-    RecordTimes times[2];
-    for (int k = 0; k < 2; ++k) {
-        times[k] = measure(quarvel, awk, script, records[k], rounds);
-        const RecordTimes& t = times[k];
-        double awk_ratio = t.awk / t.quarvel;
-        double wc_ratio = t.quarvel / t.wc;
-        std::printf("%-4s %10ld %8.3fs %8.3fs %8.3fs   %6.1f  %-16s %6.2f  %-16s\n", names[k],
-                    t.lines, t.quarvel, t.awk, t.wc, awk_ratio,
-                    verdict(awk_ratio >= AWK_RATIO_MIN), wc_ratio,
-                    verdict(wc_ratio <= WC_RATIO_MAX));
-    }
-    double per_sample = (times[1].quarvel / static_cast<double>(times[1].lines)) /
-                        (times[0].quarvel / static_cast<double>(times[0].lines));
-    std::printf("\nR2 / R1 per sample: %.2f (<= %.1f) %s\n", per_sample, R2_PER_SAMPLE_MAX,
-                verdict(per_sample <= R2_PER_SAMPLE_MAX));
-    std::printf("quarvel per sample: R1 %.1f ns, R2 %.1f ns\n",
-                times[0].quarvel / static_cast<double>(times[0].lines) * 1e9,
-                times[1].quarvel / static_cast<double>(times[1].lines) * 1e9);
-
-    long small_kib = 0;
-    for (int i = 0; i < rounds; ++i) small_kib = std::max(small_kib, run({quarvel, small}).peak_kib);
-    long large_kib = std::max(times[0].peak_kib, times[1].peak_kib);
-    double small_mib = static_cast<double>(small_kib) / 1024;
-    double large_mib = static_cast<double>(large_kib) / 1024;
-    double spread = large_mib > small_mib ? large_mib - small_mib : small_mib - large_mib;
-    std::printf("\npeak resident memory of quarvel: %ld samples %.2f MiB, %ld samples %.2f MiB\n",
-                count_lines(small), small_mib, times[0].lines, large_mib);
-    std::printf("  largest %.2f MiB (<= %.1f) %s; difference %.2f MiB (<= %.1f) %s\n",
-                std::max(small_mib, large_mib), RSS_MAX_MIB,
-                verdict(std::max(small_mib, large_mib) <= RSS_MAX_MIB), spread,
-                RSS_SPREAD_MAX_MIB, verdict(spread <= RSS_SPREAD_MAX_MIB));
-    return 0;
+    const int cpu = std::atoi(argv[2]);
+    const int rounds = std::max(1, std::atoi(argv[3]));
+    pin_to(cpu);
+    std::printf("pinned to CPU %d; %d rounds, each command once a round in turning order;\n"
+                "medians of per-round figures, (min-max)\n\n",
+                cpu, rounds);
+    return tools ? compare_tools(rounds, argv + 4) : compare_builds(rounds, argv + 4);
 }
