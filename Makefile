@@ -77,7 +77,7 @@ BENCH_CPU ?= 0
 bench-data:
 	@sh tools/install-deps benchmark mawk
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
-	cmake --build $(BUILD) -j $(JOBS)
+	cmake --build $(BUILD) -j $(JOBS) --target quarvel make_record compare_runs
 	@mkdir -p $(BENCH_DATA)
 	@[ -f $(BENCH_DATA)/small-v1.txt ] || $(BUILD)/bench/make_record r1 1000 $(BENCH_DATA)/small-v1.txt
 	@[ -f $(BENCH_DATA)/r1-v1.txt ] || $(BUILD)/bench/make_record r1 10000000 $(BENCH_DATA)/r1-v1.txt
@@ -88,6 +88,7 @@ bench-data:
 bench: bench-data
 	$(BUILD)/bench/compare_runs tools $(BENCH_CPU) $(BENCH_ROUNDS) $(BUILD)/quarvel \
 	  mawk bench/onepass.awk $(BENCH_RECORDS)
+	cmake --build $(BUILD) -j $(JOBS) --target micro_bench
 	taskset -c $(BENCH_CPU) $(BUILD)/bench/micro_bench
 
 # This build's quarvel against that of revision REV, built from a git

@@ -50,11 +50,9 @@ struct PairReader {
     const char* pos = buffer;        // next unread byte
     const char* end = buffer;        // one past the last byte read
     bool at_eof = false;             // read gave 0, or failed: no more bytes
-    // fill() puts a NUL after the last byte read, which no scan loop takes,
-    // so the loops need not compare positions against end; the digit loops
-    // load a byte or a word beyond the last digit.
-    static constexpr size_t PADDING = 8;
-    char buffer[BUFFER_SIZE + PADDING] = {};
+    // fill() puts a NUL after the last byte read, which is no white space,
+    // so skipping white space needs no comparison against end.
+    char buffer[BUFFER_SIZE + 1] = {};
 
     // Reads the next number into t and, if that succeeds, the one after it
     // into y. Returns a PairResult; a variable that gets no number keeps its
