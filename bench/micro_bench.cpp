@@ -5,12 +5,12 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "driver/pair_reader.h"
+#include "memory_source.h"
 #include "splitmix.h"
 #include "stats/step_histogram.h"
 
@@ -33,25 +33,14 @@ std::string record_text(const char* format, double codes, double noise) {
     return text;
 }
 
-const std::string* served;
-size_t served_offset;
-
-ssize_t read_memory(int, void* buf, size_t count) {
-    size_t left = served->size() - served_offset;
-    if (count > left) count = left;
-    std::memcpy(buf, served->data() + served_offset, count);
-    served_offset += count;
-    return static_cast<ssize_t>(count);
-}
-
 void read_all(benchmark::State& state, const std::string& text) {
     for (auto _ : state) {
-        served = &text;
-        served_offset = 0;
+        MemorySource source;
+        source.data = text;
         // A fresh reader each time, on the heap: its buffer is too large
         // for the stack.
         auto reader = std::make_unique<PairReader>();
-        reader->read_fn = read_memory;
+        read_from(*reader, source);
         double t = 0, y = 0, sum = 0;
         while (reader->read_pair(t, y) >= PAIR_TIME) sum += y;
         benchmark::DoNotOptimize(sum);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "driver/pair_reader.h"
+#include "memory_source.h"
 #include "splitmix.h"
 #include "stats/running_stats.h"
 #include "stats/step_histogram.h"
@@ -27,21 +28,6 @@ uint64_t bits_of(double v) {
 }
 
 // ---- Reader ----------------------------------------------------------
-
-// The reader's input, served from memory.
-struct MemoryInput {
-    const std::string* text = nullptr;
-    size_t offset = 0;
-};
-MemoryInput memory_input;
-
-ssize_t read_memory(int, void* buf, size_t count) {
-    size_t left = memory_input.text->size() - memory_input.offset;
-    if (count > left) count = left;
-    std::memcpy(buf, memory_input.text->data() + memory_input.offset, count);
-    memory_input.offset += count;
-    return static_cast<ssize_t>(count);
-}
 
 std::string digit_run(Splitmix& random, size_t length) {
     std::string digits;
@@ -126,10 +112,11 @@ void expect_values_as_strtod(const std::vector<std::string>& texts, Splitmix& ra
         input += text;
         input += SEPARATORS[random.below(sizeof SEPARATORS / sizeof *SEPARATORS)];
     }
-    memory_input = MemoryInput{&input, 0};
+    MemorySource source;
+    source.data = input;
     // On the heap: the buffer is too large for the stack.
     auto reader = std::make_unique<PairReader>();
-    reader->read_fn = read_memory;
+    read_from(*reader, source);
     reader->read_size = read_size;
 
     size_t i = 0;
@@ -187,9 +174,10 @@ TEST(FastPaths, FractionDigitRunsMatchStrtod) {
             std::string input(PairReader::BUFFER_SIZE - tail.size(), ' ');
             input[0] = '1';
             input += tail;
-            memory_input = MemoryInput{&input, 0};
+            MemorySource source;
+            source.data = input;
             auto reader = std::make_unique<PairReader>();
-            reader->read_fn = read_memory;
+            read_from(*reader, source);
             double t = 0.0, y = 0.0;
             ASSERT_EQ(reader->read_pair(t, y), PAIR_BOTH) << tail;
             EXPECT_EQ(bits_of(y), bits_of(std::strtod(number.c_str(), nullptr))) << tail;
