@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "driver/pair_reader.h"  // the names of the results, nothing more
+
 struct ReferenceReader {
     static constexpr int LIMIT = 349;  // characters after a number's sign
 
@@ -22,11 +24,11 @@ struct ReferenceReader {
     }
     static bool digit(int c) { return c >= '0' && c <= '9'; }
 
-    // 1 and the value, 0 when a character stopped the scan before any digit,
-    // -1 when the input ended first.
+    // NUMBER_READ and the value, NUMBER_NONE when a character stopped the
+    // scan before any digit, NUMBER_END when the input ended first.
     int number(double& v) {
         while (space(peek())) ++pos;
-        if (peek() < 0) return -1;
+        if (peek() < 0) return NUMBER_END;
         std::string text;
         if (peek() == '+' || peek() == '-') text += static_cast<char>(data[pos++]);
         int room = LIMIT;
@@ -46,7 +48,7 @@ struct ReferenceReader {
                 any_digit = true;
             }
         }
-        if (!any_digit) return peek() < 0 ? -1 : 0;
+        if (!any_digit) return peek() < 0 ? NUMBER_END : NUMBER_NONE;
         if (room > 0 && (peek() == 'e' || peek() == 'E')) {
             take();
             if (room > 0 && (peek() == '+' || peek() == '-')) take();
@@ -56,16 +58,18 @@ struct ReferenceReader {
         if (text.back() == '+' || text.back() == '-') text.pop_back();
         if (text.back() == 'e' || text.back() == 'E') text.pop_back();
         v = std::strtod(text.c_str(), nullptr);
-        return 1;
+        return NUMBER_READ;
     }
 
+    // As PairReader::read_pair: PAIR_END, PAIR_NONE, PAIR_TIME or PAIR_BOTH.
     int read_pair(double& t, double& y) {
         double v;
         int found = number(v);
-        if (found != 1) return found;
+        if (found == NUMBER_END) return PAIR_END;
+        if (found == NUMBER_NONE) return PAIR_NONE;
         t = v;
-        if (number(v) != 1) return 1;
+        if (number(v) != NUMBER_READ) return PAIR_TIME;
         y = v;
-        return 2;
+        return PAIR_BOTH;
     }
 };

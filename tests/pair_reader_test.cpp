@@ -3,9 +3,7 @@
 #include "driver/pair_reader.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -14,24 +12,26 @@
 #include <string>
 #include <vector>
 
+#include "memory_source.h"
+
 namespace {
 
 const double INF = std::numeric_limits<double>::infinity();
 
-// A reader over a temporary file holding text.
+// A reader over text held in memory, read at most read_size bytes at a time.
 struct TextReader {
-    std::FILE* file;
+    std::string text;
+    MemorySource source;
     PairReader reader;
 
-    explicit TextReader(const std::string& text, size_t read_size = PairReader::BUFFER_SIZE) {
-        file = std::tmpfile();
-        std::fwrite(text.data(), 1, text.size(), file);
-        std::fflush(file);
-        lseek(fileno(file), 0, SEEK_SET);
-        reader.fd = fileno(file);
+    explicit TextReader(std::string input, size_t read_size = PairReader::BUFFER_SIZE)
+        : text(std::move(input)) {
+        source.data = text;
+        read_from(reader, source);
         reader.read_size = read_size;
     }
-    ~TextReader() { std::fclose(file); }
+    TextReader(const TextReader&) = delete;
+    TextReader& operator=(const TextReader&) = delete;
     size_t consumed() const { return static_cast<size_t>(reader.pos - reader.buffer); }
 };
 
@@ -43,7 +43,7 @@ struct GrammarCase {
     const char* input;
     size_t consumed;
     int result;    // of next_number
-    double value;  // when result is 1
+    double value;  // when result is NUMBER_READ
 };
 
 // Names the case in test listings.
@@ -58,10 +58,10 @@ TEST_P(Grammar, ConsumesAndConverts) {
     EXPECT_EQ(text.reader.next_number(v), c.result) << c.input;
     // At the end of the input everything has been consumed and the buffer
     // refilled, so only a stop shows where the scan ended.
-    if (c.result != -1) {
+    if (c.result != NUMBER_END) {
         EXPECT_EQ(text.consumed(), c.consumed) << c.input;
     }
-    if (c.result == 1) {
+    if (c.result == NUMBER_READ) {
         EXPECT_TRUE(same_double(v, c.value)) << c.input << " gave " << v;
     } else {
         EXPECT_EQ(v, 42.0) << c.input;
@@ -70,29 +70,34 @@ TEST_P(Grammar, ConsumesAndConverts) {
 
 INSTANTIATE_TEST_SUITE_P(
     Numbers, Grammar,
-    testing::Values(GrammarCase{"12.5e-3 ", 7, 1, 0.0125}, GrammarCase{"+7", 2, 1, 7.0},
-                    GrammarCase{"-0", 2, 1, -0.0}, GrammarCase{"007", 3, 1, 7.0},
-                    GrammarCase{".5", 2, 1, 0.5}, GrammarCase{"5.", 2, 1, 5.0},
-                    GrammarCase{"5.e2", 4, 1, 500.0}, GrammarCase{"1e ", 2, 1, 1.0},
-                    GrammarCase{"1E+x", 3, 1, 1.0}, GrammarCase{"1e-", 3, 1, 1.0},
-                    GrammarCase{"1e5e3", 3, 1, 1e5}, GrammarCase{"1d5", 1, 1, 1.0},
-                    GrammarCase{"0x1A", 1, 1, 0.0}, GrammarCase{"1,5", 1, 1, 1.0},
-                    GrammarCase{"0.1", 3, 1, 0.1}, GrammarCase{"-2.5E+1", 7, 1, -25.0},
+    testing::Values(GrammarCase{"12.5e-3 ", 7, NUMBER_READ, 0.0125},
+                    GrammarCase{"+7", 2, NUMBER_READ, 7.0}, GrammarCase{"-0", 2, NUMBER_READ, -0.0},
+                    GrammarCase{"007", 3, NUMBER_READ, 7.0}, GrammarCase{".5", 2, NUMBER_READ, 0.5},
+                    GrammarCase{"5.", 2, NUMBER_READ, 5.0}, GrammarCase{"5.e2", 4, NUMBER_READ, 500.0},
+                    GrammarCase{"1e ", 2, NUMBER_READ, 1.0}, GrammarCase{"1E+x", 3, NUMBER_READ, 1.0},
+                    GrammarCase{"1e-", 3, NUMBER_READ, 1.0}, GrammarCase{"1e5e3", 3, NUMBER_READ, 1e5},
+                    GrammarCase{"1d5", 1, NUMBER_READ, 1.0}, GrammarCase{"0x1A", 1, NUMBER_READ, 0.0},
+                    GrammarCase{"1,5", 1, NUMBER_READ, 1.0}, GrammarCase{"0.1", 3, NUMBER_READ, 0.1},
+                    GrammarCase{"-2.5E+1", 7, NUMBER_READ, -25.0},
                     // Beyond the short exact path: the full conversion.
-                    GrammarCase{"1e23", 4, 1, 1e23}, GrammarCase{"9007199254740993", 16, 1, 9007199254740992.0},
-                    GrammarCase{"123456789012345678901234567890", 30, 1, 1.2345678901234568e29},
-                    GrammarCase{"0.000000000000000000000000001", 29, 1, 1e-27},
-                    GrammarCase{"4.9406564584124654e-324", 23, 1, 4.9406564584124654e-324},
-                    GrammarCase{"1e400", 5, 1, INF}, GrammarCase{"-1e400", 6, 1, -INF},
-                    GrammarCase{"1e-400", 6, 1, 0.0}, GrammarCase{"-1e-400", 7, 1, -0.0},
-                    GrammarCase{"0e99999", 7, 1, 0.0}, GrammarCase{"1e99999999999999999999", 22, 1, INF},
+                    GrammarCase{"1e23", 4, NUMBER_READ, 1e23},
+                    GrammarCase{"9007199254740993", 16, NUMBER_READ, 9007199254740992.0},
+                    GrammarCase{"123456789012345678901234567890", 30, NUMBER_READ, 1.2345678901234568e29},
+                    GrammarCase{"0.000000000000000000000000001", 29, NUMBER_READ, 1e-27},
+                    GrammarCase{"4.9406564584124654e-324", 23, NUMBER_READ, 4.9406564584124654e-324},
+                    GrammarCase{"1e400", 5, NUMBER_READ, INF}, GrammarCase{"-1e400", 6, NUMBER_READ, -INF},
+                    GrammarCase{"1e-400", 6, NUMBER_READ, 0.0}, GrammarCase{"-1e-400", 7, NUMBER_READ, -0.0},
+                    GrammarCase{"0e99999", 7, NUMBER_READ, 0.0},
+                    GrammarCase{"1e99999999999999999999", 22, NUMBER_READ, INF},
                     // Failures: sign and point are lost, what stopped the scan stays.
-                    GrammarCase{". ", 1, 0, 0}, GrammarCase{"+.e1", 2, 0, 0}, GrammarCase{"- 5", 1, 0, 0},
-                    GrammarCase{"--5", 1, 0, 0}, GrammarCase{"e5", 0, 0, 0}, GrammarCase{"inf", 0, 0, 0},
-                    GrammarCase{"nan", 0, 0, 0}, GrammarCase{"\xEF\xBB\xBF" "1", 0, 0, 0},
+                    GrammarCase{". ", 1, NUMBER_NONE, 0}, GrammarCase{"+.e1", 2, NUMBER_NONE, 0},
+                    GrammarCase{"- 5", 1, NUMBER_NONE, 0}, GrammarCase{"--5", 1, NUMBER_NONE, 0},
+                    GrammarCase{"e5", 0, NUMBER_NONE, 0}, GrammarCase{"inf", 0, NUMBER_NONE, 0},
+                    GrammarCase{"nan", 0, NUMBER_NONE, 0},
+                    GrammarCase{"\xEF\xBB\xBF" "1", 0, NUMBER_NONE, 0},
                     // The input ends before a digit: end, not a stop.
-                    GrammarCase{"", 0, -1, 0}, GrammarCase{" \t\r\n\v\f", 6, -1, 0},
-                    GrammarCase{"+.", 2, -1, 0}, GrammarCase{"  -", 3, -1, 0}),
+                    GrammarCase{"", 0, NUMBER_END, 0}, GrammarCase{" \t\r\n\v\f", 6, NUMBER_END, 0},
+                    GrammarCase{"+.", 2, NUMBER_END, 0}, GrammarCase{"  -", 3, NUMBER_END, 0}),
     [](const testing::TestParamInfo<GrammarCase>& info) { return std::to_string(info.index); });
 
 // ---- The length limit: 349 characters after the sign ----
@@ -113,11 +118,11 @@ TEST_P(LengthLimit, SplitsWhereTheLimitFalls) {
         TextReader text(c.input, read_size);
         for (const std::string& number : c.numbers) {
             double v = 0.0;
-            ASSERT_EQ(text.reader.next_number(v), 1) << number.size();
+            ASSERT_EQ(text.reader.next_number(v), NUMBER_READ) << number.size();
             EXPECT_TRUE(same_double(v, std::strtod(number.c_str(), nullptr))) << number;
         }
         double v = 0.0;
-        EXPECT_EQ(text.reader.next_number(v), -1);
+        EXPECT_EQ(text.reader.next_number(v), NUMBER_END);
     }
 }
 
@@ -148,7 +153,7 @@ struct Read {
 struct PairCase {
     const char* name;
     std::string input;
-    std::vector<Read> reads;  // every call, up to the first result below 1
+    std::vector<Read> reads;  // every call, up to the first result below PAIR_TIME
 };
 
 // Names the case in test listings.
@@ -175,74 +180,68 @@ TEST_P(Pairs, ReadsTheSamePairsInAnyChunking) {
 INSTANTIATE_TEST_SUITE_P(
     Reads, Pairs,
     testing::Values(
-        PairCase{"Empty", "", {{-1, 0, 0}}},
-        PairCase{"OnlySpace", " \n\n\t ", {{-1, 0, 0}}},
-        PairCase{"SingleNumber", "5", {{1, 5, 0}, {-1, 5, 0}}},
-        PairCase{"SingleNumberLine", "5\n", {{1, 5, 0}, {-1, 5, 0}}},
-        PairCase{"OddCount", "0 1 2 3 4", {{2, 0, 1}, {2, 2, 3}, {1, 4, 3}, {-1, 4, 3}}},
-        PairCase{"PairsCrossLines", "0 1 9\n1 2 9\n", {{2, 0, 1}, {2, 9, 1}, {2, 2, 9}, {-1, 2, 9}}},
-        PairCase{"LinesDoNotMatter", "0\n1 2\n3\n", {{2, 0, 1}, {2, 2, 3}, {-1, 2, 3}}},
-        PairCase{"AllSeparators", "0\r\n1\r2\v3\f4\t5", {{2, 0, 1}, {2, 2, 3}, {2, 4, 5}, {-1, 4, 5}}},
-        PairCase{"HeaderLine", "time accel\n0 1\n", {{0, 0, 0}}},
-        PairCase{"CommaSeparated", "0.0,1.5\n", {{1, 0, 0}, {0, 0, 0}}},
-        PairCase{"WordAfterData", "1 2\nend\n", {{2, 1, 2}, {0, 1, 2}}},
-        PairCase{"WordInAmplitudePlace", "1 2 3 end", {{2, 1, 2}, {1, 3, 2}, {0, 3, 2}}},
-        PairCase{"ControlZ", "1 2\x1a 3 4", {{2, 1, 2}, {0, 1, 2}}},
-        PairCase{"Nul", std::string("1 2 3\0 4", 8), {{2, 1, 2}, {1, 3, 2}, {0, 3, 2}}},
-        PairCase{"HighByte", "1 2 \xa0" "3 4", {{2, 1, 2}, {0, 1, 2}}},
-        PairCase{"LoneSignInData", "3 - 5 7", {{1, 3, 0}, {2, 5, 7}, {-1, 5, 7}}},
-        PairCase{"RunTogether", "1-2 1.5.3", {{2, 1, -2}, {2, 1.5, 0.3}, {-1, 1.5, 0.3}}},
-        PairCase{"TrailingSignAndPoint", "5 +.", {{1, 5, 0}, {-1, 5, 0}}}),
+        PairCase{"Empty", "", {{PAIR_END, 0, 0}}},
+        PairCase{"OnlySpace", " \n\n\t ", {{PAIR_END, 0, 0}}},
+        PairCase{"SingleNumber", "5", {{PAIR_TIME, 5, 0}, {PAIR_END, 5, 0}}},
+        PairCase{"SingleNumberLine", "5\n", {{PAIR_TIME, 5, 0}, {PAIR_END, 5, 0}}},
+        PairCase{"OddCount", "0 1 2 3 4",
+                 {{PAIR_BOTH, 0, 1}, {PAIR_BOTH, 2, 3}, {PAIR_TIME, 4, 3}, {PAIR_END, 4, 3}}},
+        PairCase{"PairsCrossLines", "0 1 9\n1 2 9\n",
+                 {{PAIR_BOTH, 0, 1}, {PAIR_BOTH, 9, 1}, {PAIR_BOTH, 2, 9}, {PAIR_END, 2, 9}}},
+        PairCase{"LinesDoNotMatter", "0\n1 2\n3\n",
+                 {{PAIR_BOTH, 0, 1}, {PAIR_BOTH, 2, 3}, {PAIR_END, 2, 3}}},
+        PairCase{"AllSeparators", "0\r\n1\r2\v3\f4\t5",
+                 {{PAIR_BOTH, 0, 1}, {PAIR_BOTH, 2, 3}, {PAIR_BOTH, 4, 5}, {PAIR_END, 4, 5}}},
+        PairCase{"HeaderLine", "time accel\n0 1\n", {{PAIR_NONE, 0, 0}}},
+        PairCase{"CommaSeparated", "0.0,1.5\n", {{PAIR_TIME, 0, 0}, {PAIR_NONE, 0, 0}}},
+        PairCase{"WordAfterData", "1 2\nend\n", {{PAIR_BOTH, 1, 2}, {PAIR_NONE, 1, 2}}},
+        PairCase{"WordInAmplitudePlace", "1 2 3 end",
+                 {{PAIR_BOTH, 1, 2}, {PAIR_TIME, 3, 2}, {PAIR_NONE, 3, 2}}},
+        PairCase{"ControlZ", "1 2\x1a 3 4", {{PAIR_BOTH, 1, 2}, {PAIR_NONE, 1, 2}}},
+        PairCase{"Nul", std::string("1 2 3\0 4", 8),
+                 {{PAIR_BOTH, 1, 2}, {PAIR_TIME, 3, 2}, {PAIR_NONE, 3, 2}}},
+        PairCase{"HighByte", "1 2 \xa0" "3 4", {{PAIR_BOTH, 1, 2}, {PAIR_NONE, 1, 2}}},
+        PairCase{"LoneSignInData", "3 - 5 7",
+                 {{PAIR_TIME, 3, 0}, {PAIR_BOTH, 5, 7}, {PAIR_END, 5, 7}}},
+        PairCase{"RunTogether", "1-2 1.5.3",
+                 {{PAIR_BOTH, 1, -2}, {PAIR_BOTH, 1.5, 0.3}, {PAIR_END, 1.5, 0.3}}},
+        PairCase{"TrailingSignAndPoint", "5 +.", {{PAIR_TIME, 5, 0}, {PAIR_END, 5, 0}}}),
     [](const testing::TestParamInfo<PairCase>& info) { return std::string(info.param.name); });
 
 // ---- The byte source: interrupted and failing reads ----
 
-// A scripted read: serves the text, failing as told on the chosen call.
-struct ScriptedSource {
-    std::string text;
-    size_t offset = 0;
-    int call = 0;
-    int fail_at = -1;  // the call that fails
-    int fail_errno = 0;
-};
-ScriptedSource source;
-
-ssize_t scripted_read(int, void* buf, size_t count) {
-    int call = source.call++;
-    if (call == source.fail_at) {
-        errno = source.fail_errno;
-        return -1;
-    }
-    size_t left = source.text.size() - source.offset;
-    size_t n = count < left ? count : left;
-    n = n < 4 ? n : 4;  // small pieces, so that a failure can fall mid-input
-    std::memcpy(buf, source.text.data() + source.offset, n);
-    source.offset += n;
-    return static_cast<ssize_t>(n);
-}
-
 // An interrupted read is retried; a failed one ends the input, and the
-// pairs before the failure stand. The source brings four bytes a call and
-// fails on call 2.
+// pairs before the failure stand, though the source would serve more. The
+// source brings four bytes a call.
 TEST(ByteSource, InterruptedReadIsRetriedFailedReadEndsTheInput) {
     struct Case {
         const char* text;
-        int fail_errno;
+        unsigned interrupt_every;
+        bool fail_at_end;
+        const char* after_failure;
         std::vector<Read> reads;
     } cases[] = {
-        {"1 2 3 4 ", EINTR, {{2, 1, 2}, {2, 3, 4}, {-1, 3, 4}}},
-        {"1 2 3 4 5 6 7 8", EIO, {{2, 1, 2}, {2, 3, 4}, {-1, 3, 4}}},
+        // Every third call interrupted, the first before the last pair came.
+        {"1 2 3 4 5 6 ", 3, false, "",
+         {{PAIR_BOTH, 1, 2}, {PAIR_BOTH, 3, 4}, {PAIR_BOTH, 5, 6}, {PAIR_END, 5, 6}}},
+        {"1 2 3 4 ", 0, true, "5 6 7 8", {{PAIR_BOTH, 1, 2}, {PAIR_BOTH, 3, 4}, {PAIR_END, 3, 4}}},
     };
     for (const Case& c : cases) {
-        source = ScriptedSource{c.text, 0, 0, 2, c.fail_errno};
+        MemorySource source;
+        source.data = c.text;
+        source.chunk = 4;
+        source.interrupt_every = c.interrupt_every;
+        source.fail_at_end = c.fail_at_end;
+        source.after_failure = c.after_failure;
         PairReader reader;
-        reader.read_fn = scripted_read;
+        read_from(reader, source);
         double t = 0, y = 0;
         for (const Read& want : c.reads) {
             EXPECT_EQ(reader.read_pair(t, y), want.result) << c.text;
             EXPECT_EQ(t, want.t) << c.text;
             EXPECT_EQ(y, want.y) << c.text;
         }
+        EXPECT_EQ(source.calls_after_failure, 0u) << c.text;
     }
 }
 
@@ -270,7 +269,7 @@ TEST(ByteSource, LongInputMatchesStrtodInAnyChunking) {
         TextReader in(text, read_size);
         size_t i = 0;
         double v = 0.0;
-        while (in.reader.next_number(v) == 1) {
+        while (in.reader.next_number(v) == NUMBER_READ) {
             ASSERT_LT(i, expected.size());
             ASSERT_TRUE(same_double(v, expected[i])) << i << " read size " << read_size;
             ++i;
