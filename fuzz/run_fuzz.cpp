@@ -7,6 +7,7 @@
 #include <string>
 
 #include "byte_source.h"
+#include "capture_output.h"
 #include "driver/pair_reader.h"
 #include "driver/run.h"
 #include "reference_reader.h"
@@ -31,24 +32,19 @@ std::string format(const char* fmt, unsigned long long n, double a, double b) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!byte_source::start(reader, data, size)) return 0;
 
-    char* text = nullptr;
-    size_t length = 0;
-    std::FILE* out = open_memstream(&text, &length);
-    if (out == nullptr) return 0;
-    int status = process_record(reader, out);
-    std::fclose(out);
-    std::string report(text, length);
-    std::free(text);
+    int status = -1;
+    std::string report =
+        captured_output([&](std::FILE* out) { status = process_record(reader, out); });
 
     ReferenceReader ref(data, size);
     double t0 = 0.0, y = 0.0;
-    if (ref.read_pair(t0, y) < 1) {
+    if (ref.read_pair(t0, y) < PAIR_TIME) {
         if (status != 1 || report != "\n No data on first line ") fail("no first pair", report);
         return 0;
     }
     unsigned long long n = 1;
     double t_last = t0;
-    while (ref.read_pair(t_last, y) >= 1) ++n;
+    while (ref.read_pair(t_last, y) >= PAIR_TIME) ++n;
 
     std::string head = format("\n samples= %llu \n\n time span= %12.6g sec to %12.6g sec", n,
                               t0, t_last);

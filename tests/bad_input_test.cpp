@@ -4,11 +4,14 @@
 // the input.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
-#include <thread>
+#include <vector>
 
 #include "expected_text.h"
 #include "run_program.h"
+#include "scratch_dir.h"
 
 namespace {
 
@@ -20,40 +23,30 @@ struct Outcome {
 Outcome run_on_file(const std::string& content) {
     ScratchDir dir;
     std::string file = dir.write("in.txt", content);
-    ProgramSpawn spawn;
-    spawn.path = QUARVEL_BINARY;
-    spawn.argv = {"quarvel", file};
-    return {run_program(spawn), expected::greeting(spawn.argv) + expected::opened(file)};
+    std::vector<std::string> argv = {"quarvel", file};
+    return {run_quarvel(argv), expected::greeting(argv) + expected::opened(file)};
 }
 
 // Runs the program on "/dev/stdin", a pipe into which a thread writes
 // `repeat` copies of `piece` and then `tail`: inputs of any size without a
 // file on disk.
 Outcome run_on_stream(const std::string& piece, size_t repeat, const std::string& tail = "") {
-    int in[2];
-    if (pipe(in) != 0) return {};
-    std::thread producer([&] {
+    ProgramSpawn spawn;
+    spawn.argv = {"quarvel", "/dev/stdin"};
+    spawn.feed_stdin = [&](int fd) {
         std::string chunk;
         size_t per_chunk = std::max<size_t>(1, 65536 / piece.size());
         for (size_t i = 0; i < per_chunk; ++i) chunk += piece;
         for (size_t left = repeat; left > 0;) {
             size_t n = std::min(left, per_chunk);
-            if (write(in[1], chunk.data(), n * piece.size()) < 0) break;
+            if (write(fd, chunk.data(), n * piece.size()) < 0) return;
             left -= n;
         }
-        if (write(in[1], tail.data(), tail.size()) < 0) {
+        if (write(fd, tail.data(), tail.size()) < 0) {
             // the reader has gone; its result tells
         }
-        close(in[1]);
-    });
-    ProgramSpawn spawn;
-    spawn.path = QUARVEL_BINARY;
-    spawn.argv = {"quarvel", "/dev/stdin"};
-    spawn.stdin_fd = in[0];
-    ProgramRun run = run_program(spawn);
-    producer.join();
-    close(in[0]);
-    return {run, expected::greeting(spawn.argv) + expected::opened("/dev/stdin")};
+    };
+    return {run_program(spawn), expected::greeting(spawn.argv) + expected::opened("/dev/stdin")};
 }
 
 // Peak resident memory of a run on a tiny input, to hold large runs
@@ -114,20 +107,31 @@ TEST(BadInputTest, ValuesBeyondEverySumGiveInfinitiesNotACrash) {
     // of 1.5e308 overflow the sum, and already their squares overflow. The
     // infinite interval is not shorter than the starting 1e90, and 1.5e308
     // not smaller than the starting 1e20: both keep their starting values.
+    // The figures that overflow, computed here as the program computes them:
+    // the duration, the sums, the average and the rms are infinite, the
+    // deviation is the root of the rms squared less the average squared.
+    volatile double big = 1.5e308;
+    const double infinity = big + big;
+    const double sd = std::sqrt(infinity * infinity - infinity * infinity);
+    const double kurtosis = infinity / (std::pow(sd, 4) * 2);
+    using expected::printed;
     Outcome o = run_on_file("-1.5e308 1.5e308\n1.5e308 1.5e308\n");
     EXPECT_EQ(o.run.out,
               o.expected_head +
                   "\n samples= 2 "
                   "\n\n time span=    -1.5e+308 sec to     1.5e+308 sec"
-                  "\n\n duration=          inf sec "
+                  "\n\n duration= " + printed("%12.6g", infinity) + " sec "
                   "\n\n ymin=     1e+20 G at        1e+07 sec"
                   "\n ymax=  1.5e+308 G at    -1.5e+308 sec"
-                  "\n\n  ave=       inf G    std dev =      -nan G   rms=       inf G"
-                  "\n kurtosis=      -nan"
+                  "\n\n  ave= " + printed("%9.4g", infinity) +
+                  " G    std dev = " + printed("%9.4g", sd) +
+                  " G   rms= " + printed("%9.4g", infinity) + " G"
+                  "\n kurtosis= " + printed("%9.4g", kurtosis) +
                   "\n\n ________________________________________________ \n\n"
                   "\n dtmin=       1e+90 sec\t between           0 &           0 sec\t"
-                  "\n dt   =         inf sec\t\t"
-                  "\n dtmax=         inf sec\t between    1.5e+308 &   -1.5e+308 sec\t\n"
+                  "\n dt   = " + printed("%11.6g", infinity) + " sec\t\t"
+                  "\n dtmax= " + printed("%11.6g", infinity) +
+                  " sec\t between    1.5e+308 &   -1.5e+308 sec\t\n"
                   "\n"
                   "\n SRmin=           0 samples/sec"
                   "\n SR   =           0 samples/sec"

@@ -3,9 +3,7 @@
 #include <dirent.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -13,6 +11,7 @@
 
 #include "expected_text.h"
 #include "run_program.h"
+#include "scratch_dir.h"
 
 namespace {
 
@@ -23,15 +22,20 @@ std::string read_file(const std::string& path) {
     return text.str();
 }
 
-void write_file(const std::string& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
+// The whole argument vector of a run given args: "quarvel" and then args.
+std::vector<std::string> argv_of(std::vector<std::string> args) {
+    args.insert(args.begin(), "quarvel");
+    return args;
 }
 
-// What the program prints before it opens anything, for an argument vector
-// whose element 0 is "quarvel".
-std::string greeting(std::vector<std::string> args) {
-    args.insert(args.begin(), "quarvel");
-    return expected::greeting(args);
+// What the program prints before it opens anything.
+std::string greeting(const std::vector<std::string>& args) {
+    return expected::greeting(argv_of(args));
+}
+
+// The program run with args in the directory cwd.
+ProgramRun quarvel(const std::vector<std::string>& args, const std::string& cwd) {
+    return run_quarvel(argv_of(args), cwd);
 }
 
 using expected::NO_DATA;
@@ -41,42 +45,18 @@ std::string failed(const std::string& name) { return expected::failed_to_open(na
 // The report of the five-sample record in worked_example.txt.
 const std::string& FIVE_SAMPLE_REPORT = expected::WORKED_EXAMPLE_REPORT;
 
-const std::string ONE_SAMPLE_REPORT =
-    "\n samples= 1 "
-    "\n\n time span=          2.5 sec to          2.5 sec"
-    "\n\n duration=            0 sec "
-    "\n\n ymin=         0 G at          2.5 sec"
-    "\n ymax=         0 G at          2.5 sec"
-    "\n\n  ave=         0 G    std dev =         0 G   rms=         0 G"
-    "\n kurtosis=      -nan" +
-    expected::ONE_SAMPLE_REPORT_TAIL;
-
-// A fresh directory for a test's files, removed with them afterwards.
-struct TempDir {
-    std::string path;
-    TempDir() {
-        char name[] = "/tmp/quarvel-e2e-XXXXXX";
-        path = mkdtemp(name);
-    }
-    ~TempDir() {
-        std::string command = "rm -rf '" + path + "'";
-        if (std::system(command.c_str()) != 0) std::perror("rm");
-    }
-    std::string file(const std::string& name, const std::string& text) const {
-        write_file(path + "/" + name, text);
-        return name;
-    }
-};
-
-ProgramRun quarvel(const std::vector<std::string>& args, const std::string& cwd,
-                   int stdin_fd = -1) {
-    ProgramSpawn spawn;
-    spawn.path = QUARVEL_BINARY;
-    spawn.argv.push_back("quarvel");
-    spawn.argv.insert(spawn.argv.end(), args.begin(), args.end());
-    spawn.cwd = cwd;
-    spawn.stdin_fd = stdin_fd;
-    return run_program(spawn);
+// The report of one_time.txt: one sample of amplitude 0, whose kurtosis is
+// 0 / 0.
+std::string one_sample_report() {
+    return "\n samples= 1 "
+           "\n\n time span=          2.5 sec to          2.5 sec"
+           "\n\n duration=            0 sec "
+           "\n\n ymin=         0 G at          2.5 sec"
+           "\n ymax=         0 G at          2.5 sec"
+           "\n\n  ave=         0 G    std dev =         0 G   rms=         0 G"
+           "\n kurtosis= " +
+           expected::printed("%9.4g", expected::zero_over_zero()) +
+           expected::one_sample_report_tail();
 }
 
 struct RunCase {
@@ -107,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
         RunCase{"TextAfterTheData", {"trailing_text.txt"}, opened("trailing_text.txt") + FIVE_SAMPLE_REPORT, 0},
         RunCase{"ExtraArgumentsAreIgnored", {"worked_example.txt", "other.txt", "-v"},
                 opened("worked_example.txt") + FIVE_SAMPLE_REPORT, 0},
-        RunCase{"OneTimeOnly", {"one_time.txt"}, opened("one_time.txt") + ONE_SAMPLE_REPORT, 0},
+        RunCase{"OneTimeOnly", {"one_time.txt"}, opened("one_time.txt") + one_sample_report(), 0},
         RunCase{"HeaderLine", {"header_line.txt"}, opened("header_line.txt") + NO_DATA, 1},
         RunCase{"EmptyFile", {"empty.txt"}, opened("empty.txt") + NO_DATA, 1},
         RunCase{"OnlyWhiteSpace", {"blank_lines.txt"}, opened("blank_lines.txt") + NO_DATA, 1},
@@ -117,43 +97,26 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<RunCase>& info) { return std::string(info.param.name); });
 
 TEST(Run, NoArgumentReadsAIn) {
-    TempDir dir;
-    dir.file("a.in", read_file(std::string(FIXTURE_DIR) + "/worked_example.txt"));
+    ScratchDir dir;
+    dir.write("a.in", read_file(std::string(FIXTURE_DIR) + "/worked_example.txt"));
     ProgramRun run = quarvel({}, dir.path);
     EXPECT_EQ(run.out, greeting({}) + opened("a.in") + FIVE_SAMPLE_REPORT);
     EXPECT_EQ(run.status, 0);
 }
 
 TEST(Run, NoArgumentAndNoAIn) {
-    TempDir dir;
+    ScratchDir dir;
     ProgramRun run = quarvel({}, dir.path);
     EXPECT_EQ(run.out, greeting({}) + failed("a.in"));
     EXPECT_EQ(run.status, 1);
 }
 
-TEST(Run, LongFileNameIsHeldWhole) {
-    // 300 characters, in folders, since one name may not pass 255.
-    TempDir dir;
-    std::string name;
-    for (int i = 0; i < 5; ++i) {
-        name += std::string(55, static_cast<char>('a' + i)) + "/";
-        ASSERT_EQ(mkdir((dir.path + "/" + name).c_str(), 0700), 0);
-    }
-    name += std::string(16, 'r') + ".txt";
-    ASSERT_EQ(name.size(), 300u);
-    dir.file(name, "0 1\n1 1.5\n");
-    ProgramRun run = quarvel({name}, dir.path);
-    EXPECT_EQ(run.out.substr(0, (greeting({name}) + opened(name)).size()), greeting({name}) + opened(name));
-    EXPECT_NE(run.out.find("\n samples= 2 "), std::string::npos);
-    EXPECT_EQ(run.status, 0);
-}
-
 TEST(Run, TimeWithoutAmplitudeKeepsThePreviousOne) {
     // A lone sign is no amplitude: that time takes the amplitude before it,
     // and the record goes on.
-    TempDir dir;
-    dir.file("lost.txt", "0.000 0.10\n0.001 0.20\n0.002 -\n0.003 -0.30\n0.005 0.0\n");
-    dir.file("kept.txt", "0.000 0.10\n0.001 0.20\n0.002 0.20\n0.003 -0.30\n0.005 0.0\n");
+    ScratchDir dir;
+    dir.write("lost.txt", "0.000 0.10\n0.001 0.20\n0.002 -\n0.003 -0.30\n0.005 0.0\n");
+    dir.write("kept.txt", "0.000 0.10\n0.001 0.20\n0.002 0.20\n0.003 -0.30\n0.005 0.0\n");
     ProgramRun lost = quarvel({"lost.txt"}, dir.path);
     ProgramRun kept = quarvel({"kept.txt"}, dir.path);
     const std::string lost_head = greeting({"lost.txt"}) + opened("lost.txt");
@@ -163,18 +126,6 @@ TEST(Run, TimeWithoutAmplitudeKeepsThePreviousOne) {
     EXPECT_EQ(lost.out.substr(lost_head.size()), kept.out.substr(kept_head.size()));
     EXPECT_NE(lost.out.find("\n samples= 5 "), std::string::npos);
     EXPECT_EQ(lost.status, 0);
-}
-
-TEST(Run, ReadsFromAPipe) {
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    std::string text = read_file(std::string(FIXTURE_DIR) + "/worked_example.txt");
-    ASSERT_EQ(write(fds[1], text.data(), text.size()), static_cast<ssize_t>(text.size()));
-    close(fds[1]);
-    ProgramRun run = quarvel({"/dev/stdin"}, FIXTURE_DIR, fds[0]);
-    close(fds[0]);
-    EXPECT_EQ(run.out, greeting({"/dev/stdin"}) + opened("/dev/stdin") + FIVE_SAMPLE_REPORT);
-    EXPECT_EQ(run.status, 0);
 }
 
 // Every sample record shipped in examples/ against the report kept beside

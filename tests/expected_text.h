@@ -1,23 +1,40 @@
 // Test support: the exact texts the program prints, built up from their
-// parts, and a scratch directory for files that a test makes.
+// parts. Where the report shows an infinity or not-a-number, the text is the
+// platform's own printf of such a value, made as the program makes it.
 #pragma once
 
-#include <ftw.h>
-#include <stdlib.h>
-#include <unistd.h>
-
 #include <cstdio>
-#include <fstream>
 #include <string>
 #include <vector>
 
 namespace expected {
 
+// The platform's printf text of v in one of the report's conversions, such
+// as "%9.4g" or "%11.6g".
+inline std::string printed(const char* conversion, double v) {
+    char text[64];
+    std::snprintf(text, sizeof text, conversion, v);
+    return text;
+}
+
+// 0 / 0, computed at run time as the program computes it: the average
+// interval of a single sample, the kurtosis of an all-zero record.
+inline double zero_over_zero() {
+    volatile double zero = 0.0;
+    return zero / zero;
+}
+
+// 1 / 0, as the sample rates of zero intervals are.
+inline double one_over_zero() {
+    volatile double zero = 0.0;
+    return 1.0 / zero;
+}
+
 // The start-up banner, the credit text and the echo of the argument
 // vector, as main prints them before it opens anything.
 inline std::string greeting(const std::vector<std::string>& argv) {
     std::string text =
-        "\n\n\n quarvel, ver 1.0, October 29, 2008  \n"
+        "\n\n\n quarvel, ver " QUARVEL_VERSION ", October 29, 2008  \n"
         "\n by the quarvel developers <quarvel-devel@quarvel.org>\n\n";
     text += "\n\n  argc = " + std::to_string(argv.size()) + " ";
     text += "\n argv[0] " + (argv.size() > 0 ? argv[0] : "(null)") + " ";
@@ -56,19 +73,25 @@ inline const std::string WORKED_EXAMPLE_REPORT =
 // The second half of the report of a single sample: no interval and no
 // step was seen, so the starting values show, and the average interval is
 // 0 / 0.
-inline const std::string ONE_SAMPLE_REPORT_TAIL =
-    "\n\n ________________________________________________ \n\n"
-    "\n dtmin=       1e+90 sec\t between           0 &           0 sec\t"
-    "\n dt   =        -nan sec\t\t"
-    "\n dtmax=      -1e+90 sec\t between           0 &           0 sec\t\n"
-    "\n"
-    "\n SRmin=      -1e-90 samples/sec"
-    "\n SR   =        -nan samples/sec"
-    "\n SRmax=       1e-90 samples/sec\n"
-    "\n (G/bit) =       1e+90 \n";
+inline std::string one_sample_report_tail() {
+    const double dt = zero_over_zero();
+    const double sr = 1 / dt;
+    return "\n\n ________________________________________________ \n\n"
+           "\n dtmin=       1e+90 sec\t between           0 &           0 sec\t"
+           "\n dt   = " + printed("%11.6g", dt) + " sec\t\t"
+           "\n dtmax=      -1e+90 sec\t between           0 &           0 sec\t\n"
+           "\n"
+           "\n SRmin=      -1e-90 samples/sec"
+           "\n SR   = " + printed("%11.6g", sr) + " samples/sec"
+           "\n SRmax=       1e-90 samples/sec\n"
+           "\n (G/bit) =       1e+90 \n";
+}
 
-// The report of n pairs (0, 0): every interval and step is zero.
+// The report of n pairs (0, 0): every interval and step is zero, and so
+// is the kurtosis' denominator.
 inline std::string all_zero_report(unsigned long long n) {
+    const std::string kurtosis = printed("%9.4g", zero_over_zero());
+    const std::string rate = printed("%11.6g", one_over_zero());
     return "\n samples= " + std::to_string(n) +
            " "
            "\n\n time span=            0 sec to            0 sec"
@@ -76,46 +99,16 @@ inline std::string all_zero_report(unsigned long long n) {
            "\n\n ymin=         0 G at            0 sec"
            "\n ymax=         0 G at            0 sec"
            "\n\n  ave=         0 G    std dev =         0 G   rms=         0 G"
-           "\n kurtosis=      -nan"
+           "\n kurtosis= " + kurtosis +
            "\n\n ________________________________________________ \n\n"
            "\n dtmin=           0 sec\t between           0 &           0 sec\t"
            "\n dt   =           0 sec\t\t"
            "\n dtmax=           0 sec\t between           0 &           0 sec\t\n"
            "\n"
-           "\n SRmin=         inf samples/sec"
-           "\n SR   =         inf samples/sec"
-           "\n SRmax=         inf samples/sec\n"
+           "\n SRmin= " + rate + " samples/sec"
+           "\n SR   = " + rate + " samples/sec"
+           "\n SRmax= " + rate + " samples/sec\n"
            "\n (G/bit) =       1e+90 \n";
 }
 
 }  // namespace expected
-
-// A fresh directory under TMPDIR (or /tmp), removed with all it holds when
-// the test ends.
-struct ScratchDir {
-    std::string path;
-
-    ScratchDir() {
-        const char* base = getenv("TMPDIR");
-        std::string pattern = std::string(base ? base : "/tmp") + "/quarvel-test-XXXXXX";
-        std::vector<char> name(pattern.begin(), pattern.end());
-        name.push_back('\0');
-        if (mkdtemp(name.data()) != nullptr) path = name.data();
-    }
-    ~ScratchDir() {
-        if (path.empty()) return;
-        nftw(
-            path.c_str(),
-            [](const char* p, const struct stat*, int, struct FTW*) { return remove(p); }, 16,
-            FTW_DEPTH | FTW_PHYS);
-    }
-    ScratchDir(const ScratchDir&) = delete;
-    ScratchDir& operator=(const ScratchDir&) = delete;
-
-    // Writes content to the file name inside the directory; returns its path.
-    std::string write(const std::string& name, const std::string& content) const {
-        std::string file = path + "/" + name;
-        std::ofstream(file, std::ios::binary) << content;
-        return file;
-    }
-};

@@ -6,27 +6,20 @@
 #include <signal.h>
 #include <sys/stat.h>
 
-#include <cerrno>
-#include <cstring>
+#include <algorithm>
+#include <fstream>
 #include <string>
 #include <thread>
 
+#include "capture_output.h"
 #include "driver/pair_reader.h"
 #include "driver/run.h"
 #include "expected_text.h"
+#include "memory_source.h"
 #include "run_program.h"
+#include "scratch_dir.h"
 
 namespace {
-
-ProgramRun run_quarvel(std::vector<std::string> argv, const std::string& cwd = "",
-                       int stdin_fd = -1) {
-    ProgramSpawn spawn;
-    spawn.path = QUARVEL_BINARY;
-    spawn.argv = std::move(argv);
-    spawn.cwd = cwd;
-    spawn.stdin_fd = stdin_fd;
-    return run_program(spawn);
-}
 
 // What a run on the worked example prints when the file is called name.
 std::string worked_example_output(const std::vector<std::string>& argv,
@@ -34,14 +27,12 @@ std::string worked_example_output(const std::vector<std::string>& argv,
     return expected::greeting(argv) + expected::opened(name) + expected::WORKED_EXAMPLE_REPORT;
 }
 
-// Writes text to fd in pieces of a few bytes, as a slow producer would,
-// then closes it.
+// Writes text to fd in pieces of a few bytes, as a slow producer would.
 void dribble(int fd, const std::string& text) {
     for (size_t at = 0; at < text.size(); at += 7) {
         size_t n = std::min<size_t>(7, text.size() - at);
         if (write(fd, text.data() + at, n) != static_cast<ssize_t>(n)) break;
     }
-    close(fd);
 }
 
 TEST(FaultTest, FailingOrClosedStdoutKeepsTheInputsStatus) {
@@ -57,7 +48,6 @@ TEST(FaultTest, FailingOrClosedStdoutKeepsTheInputsStatus) {
             SCOPED_TRACE(c.file + (closed ? ", stdout closed" : ", stdout /dev/full"));
             int full = open("/dev/full", O_WRONLY);
             ProgramSpawn spawn;
-            spawn.path = QUARVEL_BINARY;
             spawn.argv = {"quarvel", c.file};
             spawn.stdout_fd = closed ? -1 : full;
             spawn.close_stdout = closed;
@@ -82,7 +72,6 @@ TEST(FaultTest, PipeWhoseReaderHasGoneEndsTheRunPromptly) {
     ASSERT_EQ(pipe(out), 0);
     close(out[0]);
     ProgramSpawn spawn;
-    spawn.path = QUARVEL_BINARY;
     spawn.argv = {"quarvel", file};
     spawn.stdout_fd = out[1];
     ProgramRun run = run_program(spawn);
@@ -96,18 +85,21 @@ TEST(FaultTest, PipeWhoseReaderHasGoneEndsTheRunPromptly) {
 
 TEST(FaultTest, PipeAndFifoGiveTheReportOfTheFile) {
     ScratchDir dir;
-    int in[2];
-    ASSERT_EQ(pipe(in), 0);
-    std::thread producer(dribble, in[1], expected::WORKED_EXAMPLE);
-    ProgramRun piped = run_quarvel({"quarvel", "/dev/stdin"}, "", in[0]);
-    producer.join();
-    close(in[0]);
+    ProgramSpawn spawn;
+    spawn.argv = {"quarvel", "/dev/stdin"};
+    spawn.feed_stdin = [](int fd) { dribble(fd, expected::WORKED_EXAMPLE); };
+    ProgramRun piped = run_program(spawn);
     EXPECT_EQ(piped.out, worked_example_output({"quarvel", "/dev/stdin"}, "/dev/stdin"));
     EXPECT_EQ(piped.status, 0);
+    EXPECT_EQ(piped.err, "");
 
     std::string fifo = dir.path + "/fifo";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    std::thread writer([&] { dribble(open(fifo.c_str(), O_WRONLY), expected::WORKED_EXAMPLE); });
+    std::thread writer([&] {
+        int fd = open(fifo.c_str(), O_WRONLY);
+        dribble(fd, expected::WORKED_EXAMPLE);
+        close(fd);
+    });
     ProgramRun fifo_run = run_quarvel({"quarvel", fifo});
     writer.join();
     EXPECT_EQ(fifo_run.out, worked_example_output({"quarvel", fifo}, fifo));
@@ -160,62 +152,36 @@ TEST(FaultTest, FileThatGrowsWhileReadGivesTheReportOfWhatWasRead) {
     EXPECT_EQ(run.out, expected::greeting({"quarvel", file}) + expected::opened(file) + report);
 }
 
-// A read function that serves a text, then fails, then would serve more.
-struct FailingSource {
-    static inline std::string before, after;
-    static inline size_t offset;
-    static inline bool failed;
-    static inline int reads_after_failure;
-
-    static ssize_t read(int, void* buf, size_t count) {
-        if (failed) {
-            ++reads_after_failure;
-            return static_cast<ssize_t>(std::min(count, after.size()));
-        }
-        if (offset == before.size()) {
-            failed = true;
-            errno = EIO;
-            return -1;
-        }
-        size_t n = std::min(count, before.size() - offset);
-        std::memcpy(buf, before.data() + offset, n);
-        offset += n;
-        return static_cast<ssize_t>(n);
-    }
-};
-
 PairReader reader;  // too large for the stack
+MemorySource source;
 
+// A whole run on a source that serves before, then fails, then would serve
+// after: the status and the text process_record gives.
 std::string run_record_with_failure(const std::string& before, const std::string& after) {
-    FailingSource::before = before;
-    FailingSource::after = after;
-    FailingSource::offset = 0;
-    FailingSource::failed = false;
-    FailingSource::reads_after_failure = 0;
+    source = MemorySource{};
+    source.data = before;
+    source.fail_at_end = true;
+    source.after_failure = after;
     new (&reader) PairReader;
-    reader.read_fn = FailingSource::read;
+    read_from(reader, source);
     reader.read_size = 5;
-    char* text = nullptr;
-    size_t length = 0;
-    std::FILE* out = open_memstream(&text, &length);
-    int status = process_record(reader, out);
-    std::fclose(out);
-    std::string result = std::to_string(status) + ":" + std::string(text, length);
-    std::free(text);
-    return result;
+    int status = -1;
+    std::string text =
+        captured_output([&](std::FILE* out) { status = process_record(reader, out); });
+    return std::to_string(status) + ":" + text;
 }
 
 TEST(FaultTest, ReadErrorMidwayIsTheEndOfInput) {
     // After whole pairs: the report of those pairs; nothing more is read.
     EXPECT_EQ(run_record_with_failure(expected::WORKED_EXAMPLE, "9 9 9 9\n"),
               "0:" + expected::WORKED_EXAMPLE_REPORT);
-    EXPECT_EQ(FailingSource::reads_after_failure, 0);
+    EXPECT_EQ(source.calls_after_failure, 0u);
     // Inside the last number: it ends where the bytes ended.
     EXPECT_EQ(run_record_with_failure(expected::WORKED_EXAMPLE.substr(0, 54), "5 7\n"),
               "0:" + expected::WORKED_EXAMPLE_REPORT);
     // Before any byte: no first pair.
     EXPECT_EQ(run_record_with_failure("", "0 1\n"), "1:" + expected::NO_DATA);
-    EXPECT_EQ(FailingSource::reads_after_failure, 0);
+    EXPECT_EQ(source.calls_after_failure, 0u);
 }
 
 TEST(FaultTest, LongNamesAndEmptyProgramName) {

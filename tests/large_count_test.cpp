@@ -3,11 +3,12 @@
 // The statistics are driven there directly, with the count set near 2^32.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
+#include "capture_output.h"
 #include "report/report.h"
 #include "stats/running_stats.h"
 #include "stats/step_histogram.h"
@@ -45,13 +46,7 @@ TEST(LargeCountTest, CountMeanAndRatesPastTwoToThe32) {
     EXPECT_NEAR(s.sr, 1000.0, 1e-6);
     EXPECT_NEAR(s.ave, 1.0, 1e-8);  // a wrapped count of 2 would give billions
 
-    char* text = nullptr;
-    size_t length = 0;
-    std::FILE* out = open_memstream(&text, &length);
-    print_report(stats, s, out);
-    std::fclose(out);
-    std::string report(text, length);
-    std::free(text);
+    std::string report = captured_output([&](std::FILE* out) { print_report(stats, s, out); });
     EXPECT_EQ(report.substr(0, 24), "\n samples= 4294967298 \n\n");
 }
 

@@ -1,5 +1,5 @@
-// Test support: starts a program in a child process and gathers what it
-// wrote, how it ended and how much memory it used.
+// Test support: starts the built program (QUARVEL_BINARY) in a child process
+// and gathers what it wrote, how it ended and how much memory it used.
 #pragma once
 
 #include <fcntl.h>
@@ -7,7 +7,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <functional>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 struct ProgramRun {
@@ -19,10 +23,13 @@ struct ProgramRun {
 };
 
 struct ProgramSpawn {
-    std::string path;                // the program to execute
+    std::string path = QUARVEL_BINARY;  // the program to execute
     std::vector<std::string> argv;   // the whole vector, element 0 included; may be empty
     std::string cwd;                 // working directory; empty keeps ours
     int stdin_fd = -1;               // standard input; -1 gives /dev/null
+    // When set, standard input is a pipe that a thread of ours fills by
+    // calling feed_stdin with its write end, closed once feed_stdin returns.
+    std::function<void(int fd)> feed_stdin;
     int stdout_fd = -1;              // -1 captures it into ProgramRun::out
     bool close_stdout = false;       // start with standard output closed
 };
@@ -47,8 +54,10 @@ inline ProgramRun run_program(const ProgramSpawn& spawn) {
     ProgramRun run;
     int out_pipe[2] = {-1, -1};
     int err_pipe[2];
+    int in_pipe[2] = {-1, -1};
     if (spawn.stdout_fd < 0 && !spawn.close_stdout && pipe(out_pipe) != 0) return run;
     if (pipe(err_pipe) != 0) return run;
+    if (spawn.feed_stdin && pipe(in_pipe) != 0) return run;
 
     std::vector<char*> argv;
     for (const std::string& a : spawn.argv) argv.push_back(const_cast<char*>(a.c_str()));
@@ -57,7 +66,9 @@ inline ProgramRun run_program(const ProgramSpawn& spawn) {
 
     pid_t pid = fork();
     if (pid == 0) {
-        int in = spawn.stdin_fd >= 0 ? spawn.stdin_fd : open("/dev/null", O_RDONLY);
+        int in = in_pipe[0] >= 0      ? in_pipe[0]
+                 : spawn.stdin_fd >= 0 ? spawn.stdin_fd
+                                       : open("/dev/null", O_RDONLY);
         dup2(in, 0);
         if (spawn.close_stdout) {
             close(1);
@@ -72,12 +83,21 @@ inline ProgramRun run_program(const ProgramSpawn& spawn) {
     }
     if (out_pipe[1] >= 0) close(out_pipe[1]);
     close(err_pipe[1]);
+    std::thread feeder;
+    if (in_pipe[0] >= 0) {
+        close(in_pipe[0]);
+        feeder = std::thread([&spawn, fd = in_pipe[1]] {
+            spawn.feed_stdin(fd);
+            close(fd);
+        });
+    }
     if (out_pipe[0] >= 0) {
         program_detail::drain(out_pipe[0], run.out);
         close(out_pipe[0]);
     }
     program_detail::drain(err_pipe[0], run.err);
     close(err_pipe[0]);
+    if (feeder.joinable()) feeder.join();
 
     int wstatus = 0;
     struct rusage usage {};
@@ -87,4 +107,16 @@ inline ProgramRun run_program(const ProgramSpawn& spawn) {
         run.max_rss_kib = usage.ru_maxrss;
     }
     return run;
+}
+
+// The built program with the whole argument vector argv (element 0 included;
+// it may be empty), in the working directory cwd (empty keeps ours), reading
+// from stdin_fd (-1 gives /dev/null).
+inline ProgramRun run_quarvel(std::vector<std::string> argv, const std::string& cwd = "",
+                              int stdin_fd = -1) {
+    ProgramSpawn spawn;
+    spawn.argv = std::move(argv);
+    spawn.cwd = cwd;
+    spawn.stdin_fd = stdin_fd;
+    return run_program(spawn);
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "capture_output.h"
 #include "expected_text.h"
 #include "report/report.h"
 #include "stats/running_stats.h"
@@ -101,14 +102,7 @@ TEST(Summary, SameTimeTwice) {
 }
 
 std::string report_text(const Record& r) {
-    char* text = nullptr;
-    size_t size = 0;
-    std::FILE* out = open_memstream(&text, &size);
-    print_report(r.stats, r.summary, out);
-    std::fclose(out);
-    std::string s(text, size);
-    std::free(text);
-    return s;
+    return captured_output([&](std::FILE* out) { print_report(r.stats, r.summary, out); });
 }
 
 TEST(Report, FiveSampleRecord) {
@@ -117,6 +111,7 @@ TEST(Report, FiveSampleRecord) {
 }
 
 TEST(Report, SentinelsAndNotANumber) {
+    // The kurtosis is 81 / 0: an infinity, as 1 / 0 is.
     Record r = record_of({{7, 3}});
     EXPECT_EQ(report_text(r),
               "\n samples= 1 "
@@ -125,14 +120,9 @@ TEST(Report, SentinelsAndNotANumber) {
               "\n\n ymin=         3 G at            7 sec"
               "\n ymax=         3 G at            7 sec"
               "\n\n  ave=         3 G    std dev =         0 G   rms=         3 G"
-              "\n kurtosis=       inf" +
-                  expected::ONE_SAMPLE_REPORT_TAIL);
-}
-
-TEST(Report, CountBeyondThirtyTwoBits) {
-    Record r = record_of({{0, 1}, {1, 2}});
-    r.stats.n = 5000000000ULL;
-    EXPECT_NE(report_text(r).find("\n samples= 5000000000 \n"), std::string::npos);
+              "\n kurtosis= " +
+                  expected::printed("%9.4g", expected::one_over_zero()) +
+                  expected::one_sample_report_tail());
 }
 
 }  // namespace
