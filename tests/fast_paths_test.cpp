@@ -370,20 +370,23 @@ TEST(FastPaths, StepTableReopenedMatchesPlainSearch) {
     }
 }
 
-// Entries set by hand, not by add: the table refiles them before its next
-// search.
-TEST(FastPaths, StepTableSetByHandMatchesPlainSearch) {
+// A crowded table: 150 entries 1.5 tolerances apart, made by the first 150
+// steps, then steps anywhere among them and just beyond them.
+TEST(FastPaths, CrowdedStepTableMatchesPlainSearch) {
     Splitmix random{5};
     static StepHistogram table;
     static ReferenceSteps reference;
+    table = StepHistogram{};
+    reference = ReferenceSteps{};
     table.clear_counts();
-    for (uint32_t j = 0; j < 150; ++j) {
+    uint64_t n = 2;
+    for (uint32_t j = 0; j < 150; ++j, ++n) {
         double value = 0.01 + 1.5e-6 * j;
-        table.step_value[j] = reference.value[j] = value;
-        table.step_count[j] = reference.count[j] = 1;
+        table.add(value, n);
+        reference.add(value, n);
     }
-    table.step_last = reference.last = 149;
-    for (uint64_t n = 3; n < 5000; ++n) {
+    ASSERT_EQ(table.step_last, 149u);
+    for (; n < 5000; ++n) {
         double dy = 0.01 + 1.5e-6 * static_cast<double>(random.below(200)) +
                     (random.uniform() * 2 - 1) * STEP_TOLERANCE;
         table.add(dy, n);

@@ -28,7 +28,6 @@ int32_t StepHistogram::search_in_order(double dy) const {
 }
 
 void StepHistogram::file_entry(uint32_t j) {
-    ++filed;
     double value = step_value[j];
     // Only steps below STEP_BUCKETED_LIMIT are looked up in the buckets, and
     // only entries below twice that can match them; a negative or
@@ -44,15 +43,15 @@ void StepHistogram::file_entry(uint32_t j) {
         slot.bucket = bucket;
         uint32_t bit = step_bucket_bit(bucket);
         bucket_bits[bit / 64] |= uint64_t{1} << (bit % 64);
-        if (slot.count < STEP_BUCKET_ENTRIES) slot.entry[slot.count] = static_cast<uint16_t>(j);
-        if (slot.count <= STEP_BUCKET_ENTRIES) ++slot.count;
+        // Always true for entries that add made, which lie more than the
+        // tolerance apart; it keeps any other table inside the slot.
+        if (slot.count < STEP_BUCKET_ENTRIES) slot.entry[slot.count++] = static_cast<uint16_t>(j);
     }
 }
 
-void StepHistogram::refile() {
+void StepHistogram::open_buckets() {
     std::memset(buckets, 0, sizeof buckets);
     std::memset(bucket_bits, 0, sizeof bucket_bits);
     std::memset(memo, 0, sizeof memo);
-    filed = 0;
-    for (uint32_t j = 0; j <= step_last; ++j) file_entry(j);
+    file_entry(0);
 }
