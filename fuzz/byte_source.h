@@ -31,17 +31,17 @@ inline size_t blanks_left;  // blanks still to be served ahead of the data
 
 // The blanks go out with the first call, topped up with the first data
 // bytes of the source, so that the call fills the reader's buffer.
-inline ssize_t serve(int, void* buf, size_t count) {
+inline std::ptrdiff_t serve(int, void* buf, size_t count) {
     if (blanks_left == 0) return source.read(buf, count);
     size_t blanks = blanks_left < count ? blanks_left : count;
     std::memset(buf, ' ', blanks);
     blanks_left -= blanks;
-    ssize_t data = 0;
+    std::ptrdiff_t data = 0;
     // The end of the data, and a read error there, come with the next call.
     if (blanks < count && source.offset < source.data.size()) {
         data = source.read(static_cast<char*>(buf) + blanks, count - blanks);
     }
-    return static_cast<ssize_t>(blanks) + (data > 0 ? data : 0);
+    return static_cast<std::ptrdiff_t>(blanks) + (data > 0 ? data : 0);
 }
 
 // Splits off the two shaping bytes, points the source at the rest and sets

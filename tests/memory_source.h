@@ -5,7 +5,6 @@
 // micro-benchmarks.
 #pragma once
 
-#include <sys/types.h>
 
 #include <cerrno>
 #include <cstddef>
@@ -26,7 +25,7 @@ struct MemorySource {
     bool failed = false;
     unsigned calls_after_failure = 0;
 
-    ssize_t read(void* buf, size_t count) {
+    std::ptrdiff_t read(void* buf, size_t count) {
         ++calls;
         if (failed) ++calls_after_failure;
         if (interrupt_every > 1 && calls % interrupt_every == 0) {
@@ -44,13 +43,13 @@ struct MemorySource {
         if (chunk != 0 && n > chunk) n = chunk;
         std::memcpy(buf, from.data() + offset, n);
         offset += n;
-        return static_cast<ssize_t>(n);
+        return static_cast<std::ptrdiff_t>(n);
     }
 };
 
 namespace memory_source_detail {
 inline MemorySource* active = nullptr;
-inline ssize_t read_active(int, void* buf, size_t count) { return active->read(buf, count); }
+inline std::ptrdiff_t read_active(int, void* buf, size_t count) { return active->read(buf, count); }
 }  // namespace memory_source_detail
 
 // Makes reader take its bytes from source. The read function has no room

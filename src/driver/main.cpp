@@ -2,13 +2,10 @@
 // file named as the only argument, or from "a.in". Everything goes to
 // standard output; the exit status is 0 after a report, 1 when the file
 // cannot be opened or holds no first pair, and -1 when it cannot be closed.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdio>
 
 #include "driver/pair_reader.h"
+#include "driver/platform.h"
 #include "driver/run.h"
 
 namespace {
@@ -21,20 +18,6 @@ const char DEFAULT_NAME[] = "a.in";
 // text is written here so that no null pointer reaches printf.
 const char* argument(int argc, char** argv, int i) {
     return i < argc && argv[i] != nullptr ? argv[i] : "(null)";
-}
-
-// Opens an existing file for reading only: never creates or truncates it,
-// takes no lock. A directory opens on this system but is no record, so it
-// counts as a failed open.
-int open_input(const char* name) {
-    int fd = open(name, O_RDONLY | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return -1;
-    struct stat st;
-    if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-        close(fd);
-        return -1;
-    }
-    return fd;
 }
 
 // The reader's buffer is too large for the stack.
@@ -51,8 +34,9 @@ int main(int argc, char** argv) {
 
     // The whole name is used, however long; the system decides whether it
     // opens.
-    const char* name = argc > 1 && argv[1] != nullptr ? argv[1] : DEFAULT_NAME;
-    int fd = open_input(name);
+    const int name_argument = argc > 1 && argv[1] != nullptr ? 1 : 0;
+    const char* name = name_argument ? argv[1] : DEFAULT_NAME;
+    int fd = open_input(name, name_argument);
     if (fd < 0) {
         std::printf(" Failed to open file: %s \n", name);
         return 1;  // returning from main flushes standard output
@@ -61,6 +45,6 @@ int main(int argc, char** argv) {
 
     reader.fd = fd;
     int status = process_record(reader, stdout);
-    if (close(fd) != 0 && status == 0) status = -1;
+    if (close_input(fd) != 0 && status == 0) status = -1;
     return status;
 }

@@ -2,8 +2,6 @@
 // conversion of a number's text to a double.
 #include "driver/pair_reader.h"
 
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -173,9 +171,9 @@ void PairReader::fill() {
     end = buffer + kept;
     size_t room = BUFFER_SIZE - kept;
     if (room > read_size) room = read_size;
-    ReadFunction read_bytes = read_fn ? read_fn : ::read;
+    ReadFunction read_bytes = read_fn ? read_fn : read_input;
     for (;;) {
-        ssize_t got = read_bytes(fd, buffer + kept, room);
+        std::ptrdiff_t got = read_bytes(fd, buffer + kept, room);
         if (got > 0) {
             end += got;
             break;

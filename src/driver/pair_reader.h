@@ -11,10 +11,10 @@
 // is consumed and lost.
 #pragma once
 
-#include <sys/types.h>
-
 #include <cstddef>
 #include <cstdint>
+
+#include "driver/platform.h"
 
 constexpr int NUMBER_TEXT_LIMIT = 349;
 
@@ -33,9 +33,6 @@ enum NumberResult : int {
     NUMBER_READ = 1,  // a number was read
 };
 
-// The read(2) the reader calls; tests put a failing or dribbling one here.
-using ReadFunction = ssize_t (*)(int fd, void* buf, size_t count);
-
 struct PairReader {
     // Large enough that read(2) calls are rare next to the parsing work,
     // small enough to stay in the L2 cache.
@@ -45,7 +42,9 @@ struct PairReader {
     static constexpr size_t WINDOW = 1 + NUMBER_TEXT_LIMIT;
 
     int fd = -1;
-    ReadFunction read_fn = nullptr;  // ::read when left null
+    // The system's read when left null; tests put a failing or dribbling
+    // one here.
+    ReadFunction read_fn = nullptr;
     size_t read_size = BUFFER_SIZE;  // the most one read call asks for
     const char* pos = buffer;        // next unread byte
     const char* end = buffer;        // one past the last byte read
