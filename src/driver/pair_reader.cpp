@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "stats/compiler.h"
+
 namespace {
 
 // A short decimal, whose digits fit in MANTISSA_DIGITS_MAX and whose value
@@ -80,7 +82,7 @@ inline const char* scan_fraction_digits(const char* p, const char* lim, uint64_t
             p += 8;
             continue;
         }
-        unsigned count = static_cast<unsigned>(__builtin_ctzll(stops)) / 8;
+        unsigned count = static_cast<unsigned>(count_trailing_zeros(stops)) / 8;
         if (count == 0) return p;
         // Shifted up, the digits come after zeros, which count as leading
         // zeros, and the bytes from the stop on are gone.
@@ -203,7 +205,7 @@ void PairReader::ensure_window() {
 namespace {
 // One number, written into read_pair twice: 9% less time on R1, 4% on R2,
 // than a call for each (pinned A/B, 15 rounds).
-[[gnu::always_inline]] inline int scan_next(PairReader& r, double& v) {
+QUARVEL_ALWAYS_INLINE int scan_next(PairReader& r, double& v) {
     // The NUL after the last byte stops this loop; only near the end of the
     // buffered bytes does the reader refill.
     while (is_space(static_cast<unsigned char>(*r.pos))) ++r.pos;

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "stats/compiler.h"
+
 // The square of the standard power function, pow(y, 2). The exact square
 // rounded once is what pow(y, 2) means and what the compiler makes of it
 // when optimising; spelling it out keeps every build, optimised or not,
@@ -46,7 +48,7 @@ inline uint32_t fourth_power_set(uint64_t bits) {
 inline void prefetch_fourth_power(double y) {
     uint64_t bits;
     std::memcpy(&bits, &y, sizeof bits);
-    __builtin_prefetch(&fourth_power_sets[fourth_power_set(bits)]);
+    prefetch(&fourth_power_sets[fourth_power_set(bits)]);
 }
 
 inline double fourth_power(double y) {
@@ -55,14 +57,12 @@ inline double fourth_power(double y) {
     const uint32_t index = fourth_power_set(bits);
     FourthPowerSet& set = fourth_power_sets[index];
     // Which slot holds it is as random as the data: a mask, not branches.
-    unsigned found = 0;
-    // Written out: at -O2 the loop keeps its counter, as many instructions
-    // again as the compares.
-#pragma GCC unroll 4
-    for (int way = 0; way < FOURTH_POWER_WAYS; ++way) {
-        found |= static_cast<unsigned>(set.y_bits[way] == bits) << way;
-    }
-    if (found != 0) return set.power[__builtin_ctz(found)];
+    static_assert(FOURTH_POWER_WAYS == 4, "one compare for each slot of a set");
+    const unsigned found = static_cast<unsigned>(set.y_bits[0] == bits) |
+                           static_cast<unsigned>(set.y_bits[1] == bits) << 1 |
+                           static_cast<unsigned>(set.y_bits[2] == bits) << 2 |
+                           static_cast<unsigned>(set.y_bits[3] == bits) << 3;
+    if (found != 0) return set.power[count_trailing_zeros(found)];
     uint8_t& way = fourth_power_next_way[index];
     set.y_bits[way] = bits;
     set.power[way] = std::pow(y, 4);

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "stats/compiler.h"
+
 constexpr double STEP_TOLERANCE = 1e-6;
 constexpr int STEP_SLOTS = 300;
 constexpr uint32_t STEP_LAST_LIMIT = 200;
@@ -149,7 +151,7 @@ inline int32_t StepHistogram::search_buckets(double dy) const {
         matches |= static_cast<uint32_t>(step_matches(dy, step_value[slot->entry[k]])) << k;
     }
     if (matches == 0) return -1;
-    return slot->entry[__builtin_ctz(matches)];
+    return slot->entry[count_trailing_zeros(matches)];
 }
 
 inline void StepHistogram::add(double dy, uint64_t n) {
