@@ -1,8 +1,7 @@
 #!/bin/sh
 # Formats the manual page with every groff warning on (-ww: "-w all" leaves
 # out unknown macros and registers), and with mandoc's linter when that is
-# installed; any diagnostic fails the test. Without
-# groff there is nothing to check with, and the test is skipped (77).
+# installed; any diagnostic fails the test, and so does a missing groff.
 #
 #   man_lint.sh PAGE
 page=$1
@@ -14,8 +13,8 @@ if grep -n '@[A-Za-z_]*@' "$page"; then
 fi
 
 if ! command -v groff >/dev/null 2>&1; then
-    echo "groff is not installed: manual page not checked"
-    exit 77
+    echo "FAIL: groff is not installed (sh tools/install-deps installs it)"
+    exit 1
 fi
 out=$(groff -ww -man -z "$page" 2>&1)
 if [ -n "$out" ]; then
