@@ -1,8 +1,8 @@
 #!/bin/bash
 # Installs the build into a fresh prefix, as a user would, and checks that
 # the installed program gives each sample record's report byte for byte,
-# with its exit status, and that the manual page is installed with the
-# program's version.
+# with its exit status (see check_examples.sh), and that the manual page is
+# installed with the program's version.
 #
 #   install_test.sh CMAKE BUILD_DIR EXAMPLES_DIR
 set -u
@@ -24,20 +24,14 @@ program=$prefix/bin/quarvel
 page=$prefix/share/man/man1/quarvel.1
 [ -x "$program" ] || { echo "FAIL: no $program"; exit 1; }
 [ -f "$page" ] || fail "no manual page at share/man/man1/quarvel.1"
+# Those two and nothing else: what only the Debian package holds (the
+# compressed page, the copyright, the changelogs) is not installed.
+files=$(cd "$prefix" && find . ! -type d | LC_ALL=C sort | tr '\n' ' ')
+[ "$files" = "./bin/quarvel ./share/man/man1/quarvel.1 " ] || fail "installed files: $files"
 
-# record and the exit status its report ends with
-for case in shock_pulse:0 crlf:0 with_header:1; do
-    record=${case%:*} want_status=${case#*:}
-    got=$(mktemp)
-    (cd "$examples" && exec -a quarvel "$program" "$record.txt") >"$got"
-    status=$?
-    [ "$status" = "$want_status" ] || fail "$record: exit status $status, expected $want_status"
-    cmp -s "$got" "$examples/$record.report" || {
-        fail "$record: output differs from $record.report"
-        diff "$examples/$record.report" "$got" | head -20
-    }
-    rm -f "$got"
-done
+# Every sample record, byte for byte and with its exit status.
+. "$(dirname "$0")/check_examples.sh"
+check_examples "$program" "$examples"
 
 # The banner and the manual both carry the version; they must agree.
 version=$(cd "$examples" && "$program" shock_pulse.txt | sed -n 's/^ quarvel, ver \([^,]*\),.*/\1/p')
@@ -46,5 +40,5 @@ if [ -f "$page" ] && ! grep -q "^\.TH QUARVEL 1 .*\"quarvel $version\"" "$page";
     fail "the manual page does not name version $version"
 fi
 
-[ "$failed" = 0 ] && echo "installed program and manual page: ok"
+[ "$failed" = 0 ] && echo "installed program ($examples_checked examples) and manual page: ok"
 exit "$failed"
