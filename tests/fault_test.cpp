@@ -1,7 +1,7 @@
 // Faults of the environment: standard output that fails, is closed or is a
-// pipe nobody reads; input from pipes, FIFOs, a growing file and a read
-// that fails midway; names at the edges. The program must end, with the
-// exact output and the status the input decides.
+// pipe nobody reads; input from pipes, FIFOs and a growing file; names at
+// the edges. The program must end, with the exact output and the status
+// the input decides. A read that fails midway is in read_failure_test.cpp.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -11,11 +11,7 @@
 #include <string>
 #include <thread>
 
-#include "capture_output.h"
-#include "driver/pair_reader.h"
-#include "driver/run.h"
 #include "expected_text.h"
-#include "memory_source.h"
 #include "run_program.h"
 #include "scratch_dir.h"
 
@@ -150,38 +146,6 @@ TEST(FaultTest, FileThatGrowsWhileReadGivesTheReportOfWhatWasRead) {
     ProgramRun reference = run_quarvel({"quarvel", fixed});
     std::string report = reference.out.substr(reference.out.find(" opened. \n") + 10);
     EXPECT_EQ(run.out, expected::greeting({"quarvel", file}) + expected::opened(file) + report);
-}
-
-PairReader reader;  // too large for the stack
-MemorySource source;
-
-// A whole run on a source that serves before, then fails, then would serve
-// after: the status and the text process_record gives.
-std::string run_record_with_failure(const std::string& before, const std::string& after) {
-    source = MemorySource{};
-    source.data = before;
-    source.fail_at_end = true;
-    source.after_failure = after;
-    new (&reader) PairReader;
-    read_from(reader, source);
-    reader.read_size = 5;
-    int status = -1;
-    std::string text =
-        captured_output([&](std::FILE* out) { status = process_record(reader, out); });
-    return std::to_string(status) + ":" + text;
-}
-
-TEST(FaultTest, ReadErrorMidwayIsTheEndOfInput) {
-    // After whole pairs: the report of those pairs; nothing more is read.
-    EXPECT_EQ(run_record_with_failure(expected::WORKED_EXAMPLE, "9 9 9 9\n"),
-              "0:" + expected::WORKED_EXAMPLE_REPORT);
-    EXPECT_EQ(source.calls_after_failure, 0u);
-    // Inside the last number: it ends where the bytes ended.
-    EXPECT_EQ(run_record_with_failure(expected::WORKED_EXAMPLE.substr(0, 54), "5 7\n"),
-              "0:" + expected::WORKED_EXAMPLE_REPORT);
-    // Before any byte: no first pair.
-    EXPECT_EQ(run_record_with_failure("", "0 1\n"), "1:" + expected::NO_DATA);
-    EXPECT_EQ(source.calls_after_failure, 0u);
 }
 
 TEST(FaultTest, LongNamesAndEmptyProgramName) {
