@@ -4,14 +4,32 @@
 //   make_record r2 COUNT FILE   "%.7e\t%.7e" lines, a 16-bit signal with
 //                               broad noise: the step table fills at once and
 //                               most steps are searched and then dropped.
+// and the records that the reports of other builds are compared on
+// (make test-i686), each of its own shape:
+//   uniform   "%.6f %.6f", uniform amplitudes at irregular intervals;
+//   gauss     "%.7e\t%.7e", Gaussian amplitudes;
+//   q12, q16  "%.6f %.6f" and "%.8f %.8f", 12-bit and 16-bit quantised
+//             signals that hold their codes and clip at the rails, so that
+//             amplitudes repeat; the second half of each period of 2000
+//             samples is the first half negated, so that over whole periods
+//             the amplitudes' sum is zero and the average shows nothing but
+//             the rounding of the running sum;
+//   rest      "%.6f %.6f", a recorder at rest: every amplitude 0.1, whose
+//             deviation and kurtosis are nothing but the rounding of the
+//             sums and of the summary's steps, so they change with any
+//             change of the arithmetic, such as x87's wider intermediates;
+//   wide      "%.17g %.17g" with CR LF line ends: amplitudes of both signs
+//             over sixty decades, some subnormal, whose powers stay finite;
+//   huge      the same with some amplitudes up to 1e308, whose squares and
+//             fourth powers overflow.
 // The file is written under a temporary name and renamed when complete, so
 // an interrupted run leaves no half record behind to be taken as cached.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
+#include <vector>
 
 #include "splitmix.h"
 
@@ -56,11 +74,131 @@ bool write_r2(std::FILE* out, uint64_t count) {
     return true;
 }
 
+bool write_uniform(std::FILE* out, uint64_t count) {
+    Splitmix random{3};
+    double t = 0.0;
+    for (uint64_t i = 0; i < count; ++i) {
+        t += 0.00001 + 0.00099 * random.uniform();  // 10 us to 1 ms apart
+        double y = 200.0 * random.uniform() - 100.0;
+        if (std::fprintf(out, "%.6f %.6f\n", t, y) < 0) return false;
+    }
+    return true;
+}
+
+bool write_gauss(std::FILE* out, uint64_t count) {
+    Splitmix random{4};
+    const double rate = 51200.0;
+    for (uint64_t i = 0; i < count; ++i) {
+        double t = static_cast<double>(i) / rate;
+        double y = 0.25 + 1.5 * random.normal();
+        if (std::fprintf(out, "%.7e\t%.7e\n", t, y) < 0) return false;
+    }
+    return true;
+}
+
+// A converter symmetric about zero: a value and its negative take opposite
+// codes, clamped to the codes below the rails.
+double quantise_symmetric(double g, double codes) {
+    const double step = SPAN / codes;
+    const double top = codes / 2 - 1;
+    double code = std::round(g / step);
+    if (code < -top) code = -top;
+    if (code > top) code = top;
+    return code * step;
+}
+
+bool write_quantised(std::FILE* out, uint64_t count, int bits, const char* format) {
+    Splitmix random{static_cast<uint64_t>(bits)};
+    const double codes = std::ldexp(1.0, bits);
+    const double rate = 20000.0;
+    const uint64_t period = 2000;
+    std::vector<double> first_half(period / 2);
+    double held = 0.0;
+    uint64_t hold = 0;
+    for (uint64_t i = 0; i < count; ++i) {
+        const double t = static_cast<double>(i) / rate;
+        const uint64_t k = i % period;
+        double y;
+        if (k < period / 2) {
+            // A sine that overshoots the rails, with a little noise; now and
+            // then the converter holds a code for up to 200 samples.
+            if (hold > 0) {
+                --hold;
+            } else {
+                double phase = static_cast<double>(k) / static_cast<double>(period);
+                double g = 5.5 * std::sin(2 * PI * phase) + 0.0005 * random.normal();
+                held = quantise_symmetric(g, codes);
+                if (random.chance(2)) hold = random.below(200);
+            }
+            first_half[k] = held;
+            y = held;
+        } else {
+            y = -first_half[k - period / 2];
+        }
+        if (std::fprintf(out, format, t, y) < 0) return false;
+    }
+    return true;
+}
+
+bool write_rest(std::FILE* out, uint64_t count) {
+    for (uint64_t i = 0; i < count; ++i) {
+        double t = static_cast<double>(i) / 20000.0;
+        if (std::fprintf(out, "%.6f %.6f\n", t, 0.1) < 0) return false;
+    }
+    return true;
+}
+
+// Amplitudes of both signs over many decades; max_decade bounds the
+// largest. Times move on by steps of 1 ns to 100 s from -100000 s.
+bool write_wide(std::FILE* out, uint64_t count, uint64_t seed, double max_decade) {
+    Splitmix random{seed};
+    double t = -100000.0;
+    for (uint64_t i = 0; i < count; ++i) {
+        t += std::pow(10.0, -9.0 + 11.0 * random.uniform());
+        double magnitude;
+        uint64_t kind = random.below(100);
+        if (kind < 2) {
+            // Subnormal: a 52-bit integer times the smallest one.
+            magnitude = static_cast<double>(random.next() >> 12) * 0x1p-1074;
+        } else if (kind < 4) {
+            magnitude = std::pow(10.0, max_decade - 10.0 * random.uniform());
+        } else {
+            magnitude = std::pow(10.0, -30.0 + 60.0 * random.uniform());
+        }
+        double y = random.chance(50) ? -magnitude : magnitude;
+        if (std::fprintf(out, "%.17g %.17g\r\n", t, y) < 0) return false;
+    }
+    return true;
+}
+
+const char USAGE[] = "usage: make_record r1|r2|uniform|gauss|q12|q16|rest|wide|huge COUNT FILE\n";
+const char* const MODES[] = {"r1", "r2", "uniform", "gauss", "q12", "q16", "rest", "wide", "huge"};
+
+bool known_mode(const std::string& mode) {
+    for (const char* name : MODES) {
+        if (mode == name) return true;
+    }
+    return false;
+}
+
+bool write_record(const std::string& mode, std::FILE* out, uint64_t count) {
+    if (mode == "r1") return write_r1(out, count);
+    if (mode == "r2") return write_r2(out, count);
+    if (mode == "uniform") return write_uniform(out, count);
+    if (mode == "gauss") return write_gauss(out, count);
+    if (mode == "q12") return write_quantised(out, count, 12, "%.6f %.6f\n");
+    if (mode == "q16") return write_quantised(out, count, 16, "%.8f %.8f\n");
+    if (mode == "rest") return write_rest(out, count);
+    if (mode == "wide") return write_wide(out, count, 5, 70.0);
+    if (mode == "huge") return write_wide(out, count, 6, 308.25);
+    return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4 || (std::strcmp(argv[1], "r1") != 0 && std::strcmp(argv[1], "r2") != 0)) {
-        std::fputs("usage: make_record r1|r2 COUNT FILE\n", stdout);
+    if (argc != 4 || !known_mode(argv[1])) {
+        std::fputs(USAGE, stdout);
         return 2;
     }
     uint64_t count = std::strtoull(argv[2], nullptr, 10);
@@ -72,7 +210,7 @@ int main(int argc, char** argv) {
     }
     static char buffer[1 << 16];
     std::setvbuf(out, buffer, _IOFBF, sizeof buffer);
-    bool ok = argv[1][1] == '1' ? write_r1(out, count) : write_r2(out, count);
+    bool ok = write_record(argv[1], out, count);
     ok = std::fclose(out) == 0 && ok;
     if (!ok || std::rename(temporary.c_str(), argv[3]) != 0) {
         std::printf("make_record: writing %s failed\n", argv[3]);
