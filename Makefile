@@ -47,6 +47,39 @@ test-valgrind: build
 	  [ $$? -ne 99 ] || { echo "memcheck: $$f"; exit 1; }; \
 	done
 
+# The 32-bit x86 build, cross-compiled in $(I686_BUILD)/ with
+# cmake/i686-linux-gnu.cmake and a GoogleTest built from Debian's sources.
+# Its programs run under qemu-i386-static, with the cross root's loader and
+# libraries.
+I686_BUILD ?= build-i686
+I686_ROOT = /usr/i686-linux-gnu
+I686_QEMU_ENV = QEMU_LD_PREFIX=$(I686_ROOT) QEMU_SET_ENV=LD_LIBRARY_PATH=$(I686_ROOT)/lib
+# The records compared, I686_LINES lines of each (see bench/make_record.cpp).
+I686_LINES ?= 200000
+I686_RECORDS = r1 r2 uniform gauss q12 q16 rest wide huge
+.PHONY: i686 test-i686
+i686:
+	@sh tools/install-deps i686
+	cmake -S . -B $(I686_BUILD) -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/i686-linux-gnu.cmake \
+	  -DQUARVEL_GTEST_SOURCE=/usr/src/googletest -DQUARVEL_BENCH=OFF
+	cmake --build $(I686_BUILD) -j $(JOBS)
+
+# The i686 test programs under qemu (those that start the program as a
+# child process run with the native build), then tools/cross-check: the
+# i686 quarvel's reports against the native one's on every example and
+# fixture, on the generated records, and on a sparse file of 5 GiB, which
+# must open: a thousand lines of pairs, then NULs, which end the reading.
+test-i686: i686 build
+	cd $(I686_BUILD) && ctest --output-on-failure -j $(JOBS)
+	@mkdir -p $(I686_BUILD)/records
+	@for r in $(I686_RECORDS); do \
+	  $(BUILD)/bench/make_record $$r $(I686_LINES) $(I686_BUILD)/records/$$r.txt || exit 1; \
+	done
+	@head -n 1000 $(I686_BUILD)/records/gauss.txt > $(I686_BUILD)/records/sparse-5g.txt
+	@truncate -s 5G $(I686_BUILD)/records/sparse-5g.txt
+	$(I686_QEMU_ENV) sh tools/cross-check $(BUILD)/quarvel "qemu-i386-static $(I686_BUILD)/quarvel" \
+	  examples/*.txt tests/fixtures/*.txt $(I686_BUILD)/records/*.txt
+
 # Each libFuzzer target for FUZZ_SECONDS, one after the other, starting from
 # the seeds in fuzz/corpus/; what the fuzzer learns stays in $(FUZZ_BUILD).
 fuzz:
