@@ -94,6 +94,23 @@ fuzz:
 	    $(FUZZ_BUILD)/corpus/$$t fuzz/corpus/$$t || exit 1; \
 	done
 
+# quarvel.exe for 64-bit Windows, cross-compiled with MinGW-w64 in
+# $(WIN_BUILD)/ and linked statically: it needs no DLL of the compiler's.
+# `make test-windows` runs it under Wine against the native build: every
+# example and fixture, a name outside the ANSI code page, a directory, a
+# missing file and a file held open for writing (tools/wine-check). The Wine
+# prefix is made once, in $(WIN_BUILD)/wine.
+WIN_BUILD ?= build-win
+.PHONY: windows test-windows
+windows:
+	@sh tools/install-deps mingw
+	cmake -S . -B $(WIN_BUILD) -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64-x86_64.cmake
+	cmake --build $(WIN_BUILD) -j $(JOBS)
+
+test-windows: windows build
+	@sh tools/install-deps wine
+	sh tools/wine-check $(BUILD)/quarvel $(WIN_BUILD) examples/*.txt tests/fixtures/*.txt
+
 # The program and its manual page: PREFIX/bin/quarvel and
 # PREFIX/share/man/man1/quarvel.1.
 install: build
@@ -143,4 +160,5 @@ bench-ab: bench-data
 
 clean:
 	rm -rf $(BUILD) $(SAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(WIN_BUILD)
 	if [ -d $(AB_BUILD) ]; then rm -rf $(AB_BUILD) && git worktree prune; fi
