@@ -9,7 +9,7 @@ CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX ?= /usr/local
 
-.PHONY: all deps configure build run test test-sanitize test-valgrind fuzz bench-data bench bench-ab install clean
+.PHONY: all deps configure build run test test-sanitize test-valgrind fuzz bench-data bench bench-ab install clean package test-package
 
 all: build
 
@@ -116,6 +116,30 @@ test-windows: windows build
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
+# The packages, in $(PKG_BUILD)/ (see cmake/packaging.cmake): the Debian
+# package quarvel_VERSION-1_ARCH.deb, with the program in /usr/bin; the
+# source tarball quarvel-VERSION.tar.gz; and the Windows zip
+# quarvel-VERSION-win64.zip of quarvel.exe from `make windows`, README.md,
+# the licence and the manual as text. The Debian package is built with
+# Debian's hardening flags. `make test-package` checks all three, lintian
+# included.
+PKG_BUILD ?= build-pkg
+PKG_WINDOWS_EXE ?= $(WIN_BUILD)/quarvel.exe
+PKG_CXXFLAGS ?= -D_FORTIFY_SOURCE=2 -fstack-protector-strong
+PKG_LDFLAGS ?= -Wl,-z,relro,-z,now
+package: windows
+	@sh tools/install-deps dpkg-dev file col
+	cmake -S . -B $(PKG_BUILD) -DCMAKE_BUILD_TYPE=Release -DQUARVEL_TESTS=OFF -DQUARVEL_BENCH=OFF \
+	  "-DCMAKE_CXX_FLAGS=$(PKG_CXXFLAGS)" "-DCMAKE_EXE_LINKER_FLAGS=$(PKG_LDFLAGS)" \
+	  -DQUARVEL_WINDOWS_EXE=$(abspath $(PKG_WINDOWS_EXE))
+	cmake --build $(PKG_BUILD) -j $(JOBS)
+	cd $(PKG_BUILD) && cpack -G DEB && cpack --config CPackSourceConfig.cmake
+	cmake --build $(PKG_BUILD) --target windows_zip
+
+test-package:
+	@sh tools/install-deps dpkg-dev lintian
+	bash tests/package_test.sh $(PKG_BUILD) . $(PKG_WINDOWS_EXE)
+
 # The benchmark records, made once and kept in bench/data/: a thousand
 # samples, and R1 and R2 of ten million each (see bench/make_record.cpp).
 BENCH_DATA = bench/data
@@ -159,6 +183,6 @@ bench-ab: bench-data
 	  $(BENCH_DATA)/r1-v1.txt $(BENCH_DATA)/r2-v1.txt
 
 clean:
-	rm -rf $(BUILD) $(SAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(SAN_BUILD) $(FUZZ_BUILD) $(PKG_BUILD)
 	rm -rf $(WIN_BUILD)
 	if [ -d $(AB_BUILD) ]; then rm -rf $(AB_BUILD) && git worktree prune; fi
