@@ -183,6 +183,5 @@ bench-ab: bench-data
 	  $(BENCH_DATA)/r1-v1.txt $(BENCH_DATA)/r2-v1.txt
 
 clean:
-	rm -rf $(BUILD) $(SAN_BUILD) $(FUZZ_BUILD) $(PKG_BUILD)
-	rm -rf $(WIN_BUILD)
+	rm -rf $(BUILD) $(SAN_BUILD) $(FUZZ_BUILD) $(PKG_BUILD) $(I686_BUILD) $(WIN_BUILD)
 	if [ -d $(AB_BUILD) ]; then rm -rf $(AB_BUILD) && git worktree prune; fi
