@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include <climits>
+#include <cstdlib>  // __argc
 
 #include "driver/platform.h"
 
@@ -33,14 +34,16 @@ int unless_directory(int fd) {
 int open_input(const char* name, int argument) {
     // The narrow argument vector holds the name in the ANSI code page, where
     // a character outside it has become '?'. The command line holds it
-    // whole, in UTF-16.
+    // whole, in UTF-16. Its wide split is used only when it found as many
+    // arguments as the C runtime did, so that both mean the same argument.
     if (argument > 0) {
         int count = 0;
         wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
         if (wide != nullptr) {
-            int fd = argument < count ? unless_directory(_wsopen(wide[argument], OPEN_FLAGS, _SH_DENYNO)) : -1;
+            const bool same_split = count == __argc && argument < count;
+            int fd = same_split ? unless_directory(_wsopen(wide[argument], OPEN_FLAGS, _SH_DENYNO)) : -1;
             LocalFree(wide);
-            if (argument < count) return fd;
+            if (same_split) return fd;
         }
     }
     // The default name, or a command line that cannot be split again.
