@@ -19,7 +19,7 @@ find_program(GROFF groff)
 find_program(COL col)
 if(NOT GROFF OR NOT COL)
   message(FATAL_ERROR "the manual needs groff and col: install groff-base and bsdextrautils "
-                      "(sh tools/install-deps groff col)")
+                      "(sh tools/install-deps col)")
 endif()
 
 file(REMOVE_RECURSE ${NAME} ${NAME}.zip)

@@ -166,10 +166,13 @@ TEST(FaultTest, LongNamesAndEmptyProgramName) {
     EXPECT_EQ(run.status, 1);
 
     // An empty argument vector reaches main as a count of 1 and an empty
-    // program name; the default input is then read.
+    // program name (Linux 5.18 on) or as a count of 0 (older kernels, other
+    // systems); either way the default input is read.
     dir.write("a.in", expected::WORKED_EXAMPLE);
     run = run_quarvel({}, dir.path);
-    EXPECT_EQ(run.out, worked_example_output({""}, "a.in"));
+    EXPECT_TRUE(run.out == worked_example_output({""}, "a.in") ||
+                run.out == worked_example_output({}, "a.in"))
+        << run.out;
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.err, "");
 }

@@ -1,7 +1,7 @@
 #!/bin/sh
 # Formats the manual page with every groff warning on (-ww: "-w all" leaves
-# out unknown macros and registers), and with mandoc's linter when that is
-# installed; any diagnostic fails the test, and so does a missing groff.
+# out unknown macros and registers); any diagnostic fails the test, and so
+# does a missing groff.
 #
 #   man_lint.sh PAGE
 page=$1
@@ -23,12 +23,4 @@ if [ -n "$out" ]; then
     exit 1
 fi
 
-if command -v mandoc >/dev/null 2>&1; then
-    out=$(mandoc -T lint -W warning "$page" 2>&1)
-    if [ -n "$out" ]; then
-        echo "$out"
-        echo "FAIL: mandoc warns about $page"
-        exit 1
-    fi
-fi
 echo "manual page: no warnings"

@@ -26,7 +26,6 @@ struct ProgramSpawn {
     std::string path = QUARVEL_BINARY;  // the program to execute
     std::vector<std::string> argv;   // the whole vector, element 0 included; may be empty
     std::string cwd;                 // working directory; empty keeps ours
-    int stdin_fd = -1;               // standard input; -1 gives /dev/null
     // When set, standard input is a pipe that a thread of ours fills by
     // calling feed_stdin with its write end, closed once feed_stdin returns.
     std::function<void(int fd)> feed_stdin;
@@ -66,9 +65,7 @@ inline ProgramRun run_program(const ProgramSpawn& spawn) {
 
     pid_t pid = fork();
     if (pid == 0) {
-        int in = in_pipe[0] >= 0      ? in_pipe[0]
-                 : spawn.stdin_fd >= 0 ? spawn.stdin_fd
-                                       : open("/dev/null", O_RDONLY);
+        int in = in_pipe[0] >= 0 ? in_pipe[0] : open("/dev/null", O_RDONLY);
         dup2(in, 0);
         if (spawn.close_stdout) {
             close(1);
@@ -111,12 +108,10 @@ inline ProgramRun run_program(const ProgramSpawn& spawn) {
 
 // The built program with the whole argument vector argv (element 0 included;
 // it may be empty), in the working directory cwd (empty keeps ours), reading
-// from stdin_fd (-1 gives /dev/null).
-inline ProgramRun run_quarvel(std::vector<std::string> argv, const std::string& cwd = "",
-                              int stdin_fd = -1) {
+// from /dev/null.
+inline ProgramRun run_quarvel(std::vector<std::string> argv, const std::string& cwd = "") {
     ProgramSpawn spawn;
     spawn.argv = std::move(argv);
     spawn.cwd = cwd;
-    spawn.stdin_fd = stdin_fd;
     return run_program(spawn);
 }
