@@ -140,33 +140,51 @@ test-package:
 	@sh tools/install-deps dpkg-dev lintian
 	bash tests/package_test.sh $(PKG_BUILD) . $(PKG_WINDOWS_EXE)
 
-# The benchmark records, made once and kept in bench/data/: a thousand
-# samples, and R1 and R2 of ten million each (see bench/make_record.cpp).
+# The benchmark records, made once and kept in bench/data/ (see
+# bench/make_record.cpp and bench/README.md): a thousand samples in R1's
+# form, for the memory figure, and BENCH_SAMPLES samples of each shape in
+# BENCH_SHAPES; a subset makes a quick run, e.g. BENCH_SHAPES="r1 noise".
+# A record's name carries the version of its shape's output: raise it in
+# BENCH_VERSIONS whenever make_record writes that shape differently, so that
+# a cached record of the old output is not taken for the new one. Records
+# of other than ten million samples carry their count in the name as well.
 BENCH_DATA = bench/data
-BENCH_RECORDS = $(BENCH_DATA)/small-v1.txt $(BENCH_DATA)/r1-v1.txt $(BENCH_DATA)/r2-v1.txt
+BENCH_VERSIONS = r1-v1 r2-v1 numpy-v1 shortest-v1 g17-v1 noise-v1 g6-v1 codes-v1
+BENCH_KNOWN = $(foreach v,$(BENCH_VERSIONS),$(firstword $(subst -v, ,$(v))))
+BENCH_SHAPES ?= $(BENCH_KNOWN)
+BENCH_SAMPLES ?= 10000000
+bench_file = $(BENCH_DATA)/$(filter $(1)-v%,$(BENCH_VERSIONS))$(if $(filter 10000000,$(BENCH_SAMPLES)),,-$(BENCH_SAMPLES)).txt
+BENCH_SMALL = $(BENCH_DATA)/small-v1.txt
+BENCH_RECORDS = $(foreach s,$(BENCH_SHAPES),$(call bench_file,$(s)))
 BENCH_ROUNDS ?= 7
 # Every timed command runs on this one CPU.
 BENCH_CPU ?= 0
 
 bench-data:
 	@sh tools/install-deps benchmark mawk
+	@[ -z "$(filter-out $(BENCH_KNOWN),$(BENCH_SHAPES))" ] || \
+	  { echo "unknown shape in BENCH_SHAPES: $(filter-out $(BENCH_KNOWN),$(BENCH_SHAPES)) (known: $(BENCH_KNOWN))"; exit 2; }
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
-	cmake --build $(BUILD) -j $(JOBS) --target quarvel make_record compare_runs
+	cmake --build $(BUILD) -j $(JOBS) --target quarvel plain make_record compare_runs
 	@mkdir -p $(BENCH_DATA)
-	@[ -f $(BENCH_DATA)/small-v1.txt ] || $(BUILD)/bench/make_record r1 1000 $(BENCH_DATA)/small-v1.txt
-	@[ -f $(BENCH_DATA)/r1-v1.txt ] || $(BUILD)/bench/make_record r1 10000000 $(BENCH_DATA)/r1-v1.txt
-	@[ -f $(BENCH_DATA)/r2-v1.txt ] || $(BUILD)/bench/make_record r2 10000000 $(BENCH_DATA)/r2-v1.txt
+	@[ -f $(BENCH_SMALL) ] || $(BUILD)/bench/make_record r1 1000 $(BENCH_SMALL)
+	@for r in $(foreach s,$(BENCH_SHAPES),$(s):$(call bench_file,$(s))); do \
+	  shape=$${r%%:*}; file=$${r#*:}; \
+	  [ -f $$file ] || { echo "make_record $$shape $(BENCH_SAMPLES) $$file" && \
+	    $(BUILD)/bench/make_record $$shape $(BENCH_SAMPLES) $$file; } || exit 1; \
+	done
 
-# quarvel against a one-pass awk script and `wc -l` on R1 and R2, its peak
-# memory, then the micro-benchmarks of the reader and the step table.
+# quarvel against the yardstick bench/plain.cpp, a one-pass awk script and
+# `wc -l` on every record, its peak memory, then the micro-benchmarks of the
+# reader and the step table.
 bench: bench-data
 	$(BUILD)/bench/compare_runs tools $(BENCH_CPU) $(BENCH_ROUNDS) $(BUILD)/quarvel \
-	  mawk bench/onepass.awk $(BENCH_RECORDS)
+	  $(BUILD)/bench/plain mawk bench/onepass.awk $(BENCH_SMALL) $(BENCH_RECORDS)
 	cmake --build $(BUILD) -j $(JOBS) --target micro_bench
 	taskset -c $(BENCH_CPU) $(BUILD)/bench/micro_bench
 
 # This build's quarvel against that of revision REV, built from a git
-# worktree in $(AB_BUILD)/: new / old on R1 and R2.
+# worktree in $(AB_BUILD)/: new / old on every record.
 AB_BUILD ?= build-ab
 bench-ab: bench-data
 	@[ -n "$(REV)" ] || { echo "usage: make bench-ab REV=<revision>"; exit 2; }
@@ -180,7 +198,7 @@ bench-ab: bench-data
 	fi; \
 	echo "new: this tree; old: $(REV) ($$rev)"; \
 	$(BUILD)/bench/compare_runs ab $(BENCH_CPU) $(BENCH_ROUNDS) $(BUILD)/quarvel $$dir/obj/quarvel \
-	  $(BENCH_DATA)/r1-v1.txt $(BENCH_DATA)/r2-v1.txt
+	  $(BENCH_RECORDS)
 
 clean:
 	rm -rf $(BUILD) $(SAN_BUILD) $(FUZZ_BUILD) $(PKG_BUILD) $(I686_BUILD) $(WIN_BUILD)

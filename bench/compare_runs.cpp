@@ -1,11 +1,12 @@
 // Times whole runs of programs on the benchmark records, every run pinned to
 // one CPU, and prints medians of per-round figures with their min-max.
 //
-//   compare_runs tools CPU ROUNDS QUARVEL AWK AWK_SCRIPT SMALL R1 R2
-//       quarvel against a one-pass awk script and `wc -l` on R1 and R2, and
-//       quarvel's peak resident memory on SMALL (a thousand samples) and on
-//       the long records;
-//   compare_runs ab CPU ROUNDS NEW OLD R1 R2
+//   compare_runs tools CPU ROUNDS QUARVEL PLAIN AWK AWK_SCRIPT SMALL RECORD...
+//       quarvel against the yardstick PLAIN (bench/plain.cpp), a one-pass
+//       awk script and `wc -l` on each RECORD, one row of the table for
+//       each; then quarvel's peak resident memory on SMALL (a thousand
+//       samples) and on the long records;
+//   compare_runs ab CPU ROUNDS NEW OLD RECORD...
 //       two builds of quarvel against each other: new / old on each record.
 //
 // The two CPUs of the machines we measure on differ in speed by more than
@@ -18,6 +19,7 @@
 #include <fcntl.h>
 #include <sched.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -151,48 +153,78 @@ std::vector<double> ratios(const std::vector<double>& a, const std::vector<doubl
     return out;
 }
 
-int compare_tools(int rounds, char** argv) {
-    const std::string quarvel = argv[0], awk = argv[1], script = argv[2], small = argv[3];
-    const char* names[2] = {"R1", "R2"};
-    const std::string records[2] = {argv[4], argv[5]};
+long long file_bytes(const std::string& path) {
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0) fail("cannot stat " + path);
+    return static_cast<long long>(st.st_size);
+}
 
-    std::printf("%-3s %9s  %-22s %-22s %-22s %-20s %-20s\n", "", "samples", "quarvel s", "mawk s",
-                "wc -l s", "mawk / quarvel", "quarvel / wc -l");
-    long large_kib = 0;
-    double ns_per_sample[2];
-    for (int r = 0; r < 2; ++r) {
-        Timings t = alternate({{quarvel, records[r]}, {awk, "-f", script, records[r]},
-                               {"wc", "-l", records[r]}},
-                              rounds);
-        long lines = count_lines(records[r]);
-        Spread q = spread(t.seconds[0]);
-        std::printf("%-3s %9ld  %-22s %-22s %-22s %-20s %-20s\n", names[r], lines,
-                    show(q, "%.3f").c_str(), show(spread(t.seconds[1]), "%.3f").c_str(),
-                    show(spread(t.seconds[2]), "%.3f").c_str(),
-                    show(spread(ratios(t.seconds[1], t.seconds[0])), "%.1f").c_str(),
-                    show(spread(ratios(t.seconds[0], t.seconds[2])), "%.2f").c_str());
-        large_kib = std::max(large_kib, t.peak_kib);
-        ns_per_sample[r] = q.median / static_cast<double>(lines) * 1e9;
+// A record's name in the table: its file name without the directory and
+// the ".txt" ("r1-v1").
+std::string record_name(const std::string& path) {
+    std::string name = path.substr(path.find_last_of('/') + 1);
+    const std::string txt = ".txt";
+    if (name.size() > txt.size() && name.compare(name.size() - txt.size(), txt.size(), txt) == 0) {
+        name.resize(name.size() - txt.size());
     }
-    std::printf("\nquarvel per sample: R1 %.1f ns, R2 %.1f ns\n", ns_per_sample[0],
-                ns_per_sample[1]);
+    return name;
+}
+
+int name_width(const std::vector<std::string>& records) {
+    size_t width = 6;  // "record"
+    for (const std::string& r : records) width = std::max(width, record_name(r).size());
+    return static_cast<int>(width);
+}
+
+// One row a record, printed as soon as the record is done: quarvel's median
+// time, quarvel / plain (what the report costs over a plain reader's sums),
+// mawk / quarvel and quarvel / `wc -l`, each the median of the per-round
+// ratios, and quarvel's throughput, the file's size over its median time.
+int compare_tools(int rounds, int argc, char** argv) {
+    const std::string quarvel = argv[0], plain = argv[1], awk = argv[2], script = argv[3],
+                      small = argv[4];
+    const std::vector<std::string> records(argv + 5, argv + argc);
+    const int w = name_width(records);
+
+    std::printf("%-*s %9s %7s  %-22s %-18s %-18s %-18s %6s\n", w, "record", "samples", "MB",
+                "quarvel s", "quarvel / plain", "mawk / quarvel", "quarvel / wc -l", "MB/s");
+    long large_kib = 0;
+    for (const std::string& record : records) {
+        Timings t = alternate({{quarvel, record},
+                               {plain, record},
+                               {awk, "-f", script, record},
+                               {"wc", "-l", record}},
+                              rounds);
+        const double mb = static_cast<double>(file_bytes(record)) / 1e6;
+        const Spread q = spread(t.seconds[0]);
+        std::printf("%-*s %9ld %7.1f  %-22s %-18s %-18s %-18s %6.0f\n", w,
+                    record_name(record).c_str(), count_lines(record), mb,
+                    show(q, "%.3f").c_str(),
+                    show(spread(ratios(t.seconds[0], t.seconds[1])), "%.2f").c_str(),
+                    show(spread(ratios(t.seconds[2], t.seconds[0])), "%.1f").c_str(),
+                    show(spread(ratios(t.seconds[0], t.seconds[3])), "%.2f").c_str(),
+                    mb / q.median);
+        large_kib = std::max(large_kib, t.peak_kib);
+    }
 
     long small_kib = 0;
     for (int k = 0; k < rounds; ++k) small_kib = std::max(small_kib, run({quarvel, small}).peak_kib);
-    std::printf("peak resident memory of quarvel: %.2f MiB for %ld samples, %.2f MiB for %s\n",
+    std::printf("\npeak resident memory of quarvel: %.2f MiB for %ld samples, %.2f MiB at most on "
+                "the records above\n",
                 static_cast<double>(small_kib) / 1024, count_lines(small),
-                static_cast<double>(large_kib) / 1024, "R1 and R2");
+                static_cast<double>(large_kib) / 1024);
     return 0;
 }
 
-int compare_builds(int rounds, char** argv) {
+int compare_builds(int rounds, int argc, char** argv) {
     const std::string fresh = argv[0], old = argv[1];
-    const char* names[2] = {"R1", "R2"};
-    const std::string records[2] = {argv[2], argv[3]};
-    std::printf("%-3s %-22s %-22s %-22s\n", "", "new s", "old s", "new / old");
-    for (int r = 0; r < 2; ++r) {
-        Timings t = alternate({{fresh, records[r]}, {old, records[r]}}, rounds);
-        std::printf("%-3s %-22s %-22s %-22s\n", names[r], show(spread(t.seconds[0]), "%.3f").c_str(),
+    const std::vector<std::string> records(argv + 2, argv + argc);
+    const int w = name_width(records);
+    std::printf("%-*s  %-22s %-22s %s\n", w, "record", "new s", "old s", "new / old");
+    for (const std::string& record : records) {
+        Timings t = alternate({{fresh, record}, {old, record}}, rounds);
+        std::printf("%-*s  %-22s %-22s %s\n", w, record_name(record).c_str(),
+                    show(spread(t.seconds[0]), "%.3f").c_str(),
                     show(spread(t.seconds[1]), "%.3f").c_str(),
                     show(spread(ratios(t.seconds[0], t.seconds[1])), "%.3f").c_str());
     }
@@ -202,11 +234,11 @@ int compare_builds(int rounds, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const bool tools = argc == 10 && std::strcmp(argv[1], "tools") == 0;
-    const bool ab = argc == 8 && std::strcmp(argv[1], "ab") == 0;
+    const bool tools = argc >= 10 && std::strcmp(argv[1], "tools") == 0;
+    const bool ab = argc >= 7 && std::strcmp(argv[1], "ab") == 0;
     if (!tools && !ab) {
-        std::puts("usage: compare_runs tools CPU ROUNDS QUARVEL AWK AWK_SCRIPT SMALL R1 R2\n"
-                  "       compare_runs ab CPU ROUNDS NEW OLD R1 R2");
+        std::puts("usage: compare_runs tools CPU ROUNDS QUARVEL PLAIN AWK AWK_SCRIPT SMALL RECORD...\n"
+                  "       compare_runs ab CPU ROUNDS NEW OLD RECORD...");
         return 2;
     }
     const int cpu = std::atoi(argv[2]);
@@ -215,5 +247,6 @@ int main(int argc, char** argv) {
     std::printf("pinned to CPU %d; %d rounds, each command once a round in turning order;\n"
                 "medians of per-round figures, (min-max)\n\n",
                 cpu, rounds);
-    return tools ? compare_tools(rounds, argv + 4) : compare_builds(rounds, argv + 4);
+    return tools ? compare_tools(rounds, argc - 4, argv + 4)
+                 : compare_builds(rounds, argc - 4, argv + 4);
 }

@@ -1,9 +1,39 @@
 // Writes one of the benchmark's records, the same bytes on every run:
-//   make_record r1 COUNT FILE   "%.6f %.6f" lines, a 12-bit quantised signal
-//                               sampled at 20 kHz: few distinct steps;
-//   make_record r2 COUNT FILE   "%.7e\t%.7e" lines, a 16-bit signal with
-//                               broad noise: the step table fills at once and
-//                               most steps are searched and then dropped.
+//   make_record SHAPE COUNT FILE
+// Each shape is a way of writing numbers that users' records come in, and
+// each stresses a different part of quarvel's work, so that a change that
+// speeds one up cannot slow another down unseen:
+//   r1        "%.6f %.6f" lines, a 12-bit quantised signal sampled at
+//             20 kHz: few distinct steps and amplitudes, the common case;
+//   r2        "%.7e\t%.7e" lines, a 16-bit signal with broad noise: the
+//             step table fills at once and most steps are searched and then
+//             dropped;
+//   numpy     "%.18e %.18e", numpy.savetxt's default: nineteen significant
+//             digits, far past the 2^53 that a double holds exactly, so
+//             nearly every number needs the full conversion;
+//   shortest  the shortest text that reads back as the same double, as
+//             Python's repr, JSON and pandas' to_csv write it (with a blank
+//             for to_csv's comma): times of up to eleven significant
+//             digits, amplitudes of sixteen or seventeen (95% of them),
+//             either side of 2^53, so a mix of numbers that one exact
+//             multiplication or division converts and numbers that need
+//             the full conversion; a time below 1e-4 or a tiny amplitude
+//             in exponent form ("7.8125e-05");
+//   g17       "%.17g %.17g", as C and MATLAB programs write to keep every
+//             bit: seventeen digits nearly throughout, past 2^53, and
+//             exponent form below 1e-4;
+//   noise     "%.6f %.6f" Gaussian noise of 1 G: short decimals, but some
+//             3.7 million distinct amplitudes in ten million samples, so
+//             the fourth-power table, which keeps 65 536, almost never
+//             holds the amplitude (about one sample in fifty finds it) and
+//             nearly every sample calls pow;
+//   g6        "%g %g", six significant digits: the shortest lines of
+//             decimals, with exponent form for small amplitudes; times past
+//             10 s lose their last digits, so that neighbours share a time
+//             and many intervals are zero, as such files have;
+//   codes     "index code" lines of integers, as loggers write raw data:
+//             a 16-bit converter's codes 0 to 65535, no point and no
+//             fraction, the shortest numbers of all;
 // and the records that the reports of other builds are compared on
 // (make test-i686), each of its own shape:
 //   uniform   "%.6f %.6f", uniform amplitudes at irregular intervals;
@@ -22,12 +52,18 @@
 //             over sixty decades, some subnormal, whose powers stay finite;
 //   huge      the same with some amplitudes up to 1e308, whose squares and
 //             fourth powers overflow.
-// The file is written under a temporary name and renamed when complete, so
-// an interrupted run leaves no half record behind to be taken as cached.
+// Every shape has its own fixed seed; the benchmark's shapes other than r1
+// and r2 are a vibration of a few G (see vibration()) at a fixed sampling
+// rate. The file is written under a temporary name and renamed when
+// complete, so an interrupted run leaves no half record behind to be taken
+// as cached.
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -171,8 +207,99 @@ bool write_wide(std::FILE* out, uint64_t count, uint64_t seed, double max_decade
     return true;
 }
 
-const char USAGE[] = "usage: make_record r1|r2|uniform|gauss|q12|q16|rest|wide|huge COUNT FILE\n";
-const char* const MODES[] = {"r1", "r2", "uniform", "gauss", "q12", "q16", "rest", "wide", "huge"};
+// An acceleration of a few G as a mounted sensor sees it: two tones, 12 Hz
+// and 47.5 Hz, and broad noise. Continuous values, with no converter's
+// steps; the shapes that quantise do so themselves.
+double vibration(Splitmix& random, double t) {
+    return 2.0 * std::sin(2 * PI * 12.0 * t) + 0.8 * std::sin(2 * PI * 47.5 * t + 0.3) +
+           0.05 * random.normal();
+}
+
+// A shape that prints the vibration at rate samples per second with one
+// printf format for both numbers.
+bool write_printf(std::FILE* out, uint64_t count, uint64_t seed, double rate, const char* format) {
+    Splitmix random{seed};
+    for (uint64_t i = 0; i < count; ++i) {
+        double t = static_cast<double>(i) / rate;
+        if (std::fprintf(out, format, t, vibration(random, t)) < 0) return false;
+    }
+    return true;
+}
+
+// Python's repr of a double: the shortest digits that read back as the same
+// double, in exponent form when the decimal exponent is below -4 or 16 or
+// more ("1e-05", "1.5e+16"), otherwise in fixed form with at least one
+// fraction digit ("0.0001", "100000.0", "1.0"). std::to_chars left to
+// choose the form itself takes whichever is shorter ("0.0001" would be
+// "1e-04" and "100000.0" "1e+05"), so the form is chosen here and only the
+// digits are left to it. Returns the end of the text at p, which has room
+// for 32 characters.
+char* write_repr(char* p, double x) {
+    char* const limit = p + 32;
+    char* end = std::to_chars(p, limit, x, std::chars_format::scientific).ptr;
+    const char* e = std::find(p, end, 'e');
+    int exponent = 0;
+    std::from_chars(e + (e[1] == '+' ? 2 : 1), end, exponent);
+    if (exponent < -4 || exponent >= 16) return end;
+    end = std::to_chars(p, limit, x, std::chars_format::fixed).ptr;
+    if (std::find(p, end, '.') == end) {
+        std::memcpy(end, ".0", 2);
+        end += 2;
+    }
+    return end;
+}
+
+bool write_shortest(std::FILE* out, uint64_t count) {
+    Splitmix random{22};
+    const double rate = 12800.0;
+    char line[80];
+    for (uint64_t i = 0; i < count; ++i) {
+        double t = static_cast<double>(i) / rate;
+        char* p = write_repr(line, t);
+        *p++ = ' ';
+        p = write_repr(p, vibration(random, t));
+        *p++ = '\n';
+        const size_t length = static_cast<size_t>(p - line);
+        if (std::fwrite(line, 1, length, out) != length) return false;
+    }
+    return true;
+}
+
+bool write_noise(std::FILE* out, uint64_t count) {
+    Splitmix random{24};
+    const double rate = 20000.0;
+    for (uint64_t i = 0; i < count; ++i) {
+        double t = static_cast<double>(i) / rate;
+        if (std::fprintf(out, "%.6f %.6f\n", t, random.normal()) < 0) return false;
+    }
+    return true;
+}
+
+bool write_codes(std::FILE* out, uint64_t count) {
+    Splitmix random{26};
+    const double rate = 10000.0;
+    const double codes = 65536.0;
+    for (uint64_t i = 0; i < count; ++i) {
+        double t = static_cast<double>(i) / rate;
+        // The converter spans SPAN, -5 G to +5 G, 6500 codes a G: the
+        // vibration's noise moves the code by a few hundred a sample.
+        double g = vibration(random, t);
+        double code = std::floor((g + SPAN / 2) / SPAN * codes + 0.5);
+        code = std::min(std::max(code, 0.0), codes - 1);
+        if (std::fprintf(out, "%llu %u\n", static_cast<unsigned long long>(i),
+                         static_cast<unsigned>(code)) < 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+const char USAGE[] =
+    "usage: make_record SHAPE COUNT FILE\n"
+    "SHAPE: r1 r2 numpy shortest g17 noise g6 codes uniform gauss q12 q16 rest wide huge\n";
+const char* const MODES[] = {"r1",      "r2",    "numpy", "shortest", "g17",
+                             "noise",   "g6",    "codes", "uniform",  "gauss",
+                             "q12",     "q16",   "rest",  "wide",     "huge"};
 
 bool known_mode(const std::string& mode) {
     for (const char* name : MODES) {
@@ -184,6 +311,12 @@ bool known_mode(const std::string& mode) {
 bool write_record(const std::string& mode, std::FILE* out, uint64_t count) {
     if (mode == "r1") return write_r1(out, count);
     if (mode == "r2") return write_r2(out, count);
+    if (mode == "numpy") return write_printf(out, count, 21, 10000.0, "%.18e %.18e\n");
+    if (mode == "shortest") return write_shortest(out, count);
+    if (mode == "g17") return write_printf(out, count, 23, 25600.0, "%.17g %.17g\n");
+    if (mode == "noise") return write_noise(out, count);
+    if (mode == "g6") return write_printf(out, count, 25, 20000.0, "%g %g\n");
+    if (mode == "codes") return write_codes(out, count);
     if (mode == "uniform") return write_uniform(out, count);
     if (mode == "gauss") return write_gauss(out, count);
     if (mode == "q12") return write_quantised(out, count, 12, "%.6f %.6f\n");
