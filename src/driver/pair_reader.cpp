@@ -6,24 +6,13 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "driver/decimal_value.h"
 #include "stats/compiler.h"
 
 namespace {
 
-// A short decimal, whose digits fit in MANTISSA_DIGITS_MAX and whose value
-// they give as mantissa * 10^exp10 with the mantissa an exact double and the
-// power of ten exact too, converts with one correctly rounded multiplication
-// or division, the same double as the full conversion. Everything else goes
-// to strtod.
-constexpr long MANTISSA_DIGITS_MAX = 19;             // 10^19 - 1 fits in 64 bits
-constexpr uint64_t EXACT_MANTISSA_MAX = 1ULL << 53;  // every integer up to here is a double
-constexpr int EXACT_POWER_MAX = 22;                  // 10^22 is the largest exact power of ten
-constexpr int EXPONENT_CAP = 100000;                 // far beyond any finite double
-
-constexpr double POWERS_OF_TEN[EXACT_POWER_MAX + 1] = {
-    1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22,
-};
+constexpr long MANTISSA_DIGITS_MAX = 19;  // 10^19 - 1 fits in 64 bits
+constexpr int EXPONENT_CAP = 100000;      // far beyond any finite double
 
 // What the scan of one number gathered. Past nineteen digits the mantissa
 // wraps; digit_count tells, and the full conversion is taken instead.
@@ -122,31 +111,13 @@ inline NumberScan scan_number(const char* p, const char* lim) {
     return s;
 }
 
-// The value of a short decimal, when one rounding gives it exactly as the
-// full conversion would: both operands are exact doubles, so the product or
-// quotient is the correctly rounded value. False when it cannot.
-inline bool exact_value(const NumberScan& s, bool negative, double& v) {
-    if (s.digit_count > MANTISSA_DIGITS_MAX) return false;
-    // fraction_digits is at most NUMBER_TEXT_LIMIT: no overflow.
-    int exp10 = s.exponent - static_cast<int>(s.fraction_digits);
-    double magnitude;
-    if (s.mantissa == 0) {
-        magnitude = 0.0;  // zero whatever the exponent
-    } else if (s.mantissa > EXACT_MANTISSA_MAX || exp10 < -EXACT_POWER_MAX ||
-               exp10 > EXACT_POWER_MAX) {
-        return false;
-    } else if (exp10 < 0) {
-        magnitude = static_cast<double>(s.mantissa) / POWERS_OF_TEN[-exp10];
-    } else {
-        magnitude = static_cast<double>(s.mantissa) * POWERS_OF_TEN[exp10];
-    }
-    v = negative ? -magnitude : magnitude;
-    return true;
-}
-
 }  // namespace
 
-double number_value(const char* first, const char* last) {
+namespace {
+
+// strtod on the number's text: the fallback for what the exact paths leave
+// undecided.
+double strtod_value(const char* first, const char* last) {
     // strtod stops before an exponent letter that no digit follows; here
     // such a letter, and its sign, are part of the number and mean "times
     // one", so they are left out of the copy.
@@ -165,6 +136,67 @@ double number_value(const char* first, const char* last) {
     text[length] = '\0';
     return std::strtod(text, nullptr);
 }
+
+// A number with more digits than the scan's mantissa holds, read again:
+// leading zeros skipped, the first nineteen significant digits kept, and the
+// dropped ones noted. The value lies between the kept digits' value and the
+// next one up, so where both round to the same double that is the answer.
+double long_number_value(const char* first, const char* last) {
+    const char* p = first;
+    bool negative = false;
+    if (*p == '+' || *p == '-') {
+        negative = *p == '-';
+        ++p;
+    }
+    uint64_t mantissa = 0;
+    long kept = 0;
+    long exp10 = 0;  // what the kept digits' integer must be scaled by
+    bool dropped = false;
+    bool after_point = false;
+    for (; p < last; ++p) {
+        if (*p == '.') {
+            after_point = true;
+            continue;
+        }
+        if (!is_digit(static_cast<unsigned char>(*p))) break;
+        const unsigned digit = static_cast<unsigned char>(*p - '0');
+        if (kept == 0 && digit == 0) {
+            exp10 -= after_point;
+        } else if (kept < MANTISSA_DIGITS_MAX) {
+            mantissa = mantissa * 10 + digit;
+            ++kept;
+            exp10 -= after_point;
+        } else {
+            dropped |= digit != 0;
+            exp10 += !after_point;
+        }
+    }
+    if (p < last) {  // the exponent part
+        ++p;
+        bool exponent_negative = false;
+        if (p < last && (*p == '+' || *p == '-')) {
+            exponent_negative = *p == '-';
+            ++p;
+        }
+        long value = 0;
+        for (; p < last; ++p) {
+            if (value < EXPONENT_CAP) value = value * 10 + (*p - '0');
+        }
+        exp10 += exponent_negative ? -value : value;
+    }
+    const int scale = static_cast<int>(exp10);  // within the caps: a few hundred thousand
+    double magnitude, above;
+    if (!decimal_magnitude(mantissa, scale, magnitude) ||
+        (dropped && (!decimal_magnitude(mantissa + 1, scale, above) ||
+                     std::memcmp(&magnitude, &above, sizeof magnitude) != 0))) {
+        return strtod_value(first, last);
+    }
+    return negative ? -magnitude : magnitude;
+}
+
+}  // namespace
+
+double number_value(const char* first, const char* last) { return long_number_value(first, last); }
 
 void PairReader::fill() {
     size_t kept = static_cast<size_t>(end - pos);
@@ -229,7 +261,17 @@ QUARVEL_ALWAYS_INLINE int scan_next(PairReader& r, double& v) {
         // the input ended first.
         return s.p == r.end ? NUMBER_END : NUMBER_NONE;
     }
-    if (!exact_value(s, negative, v)) v = number_value(first, s.p);
+    if (s.digit_count > MANTISSA_DIGITS_MAX) {
+        v = long_number_value(first, s.p);
+        return NUMBER_READ;
+    }
+    // fraction_digits is at most NUMBER_TEXT_LIMIT: no overflow.
+    double magnitude;
+    if (!decimal_magnitude(s.mantissa, s.exponent - static_cast<int>(s.fraction_digits), magnitude)) {
+        v = strtod_value(first, s.p);
+        return NUMBER_READ;
+    }
+    v = negative ? -magnitude : magnitude;
     return NUMBER_READ;
 }
 
