@@ -3,6 +3,7 @@
 // platform's own printf of such a value, made as the program makes it.
 #pragma once
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -17,11 +18,12 @@ inline std::string printed(const char* conversion, double v) {
     return text;
 }
 
-// 0 / 0, computed at run time as the program computes it: the average
-// interval of a single sample, the kurtosis of an all-zero record.
+// 0 / 0, computed at run time as the program computes it (the average
+// interval of a single sample, the kurtosis of an all-zero record), with
+// the sign the report gives every not-a-number value: that of x86.
 inline double zero_over_zero() {
     volatile double zero = 0.0;
-    return zero / zero;
+    return std::copysign(zero / zero, -1.0);
 }
 
 // 1 / 0, as the sample rates of zero intervals are.
@@ -72,10 +74,10 @@ inline const std::string WORKED_EXAMPLE_REPORT =
 
 // The second half of the report of a single sample: no interval and no
 // step was seen, so the starting values show, and the average interval is
-// 0 / 0.
+// 0 / 0, and so not a number, like the average rate made from it.
 inline std::string one_sample_report_tail() {
     const double dt = zero_over_zero();
-    const double sr = 1 / dt;
+    const double sr = zero_over_zero();
     return "\n\n ________________________________________________ \n\n"
            "\n dtmin=       1e+90 sec\t between           0 &           0 sec\t"
            "\n dt   = " + printed("%11.6g", dt) + " sec\t\t"

@@ -125,4 +125,28 @@ TEST(Report, SentinelsAndNotANumber) {
                   expected::one_sample_report_tail());
 }
 
+// A not-a-number value prints alike whichever sign the machine gave it:
+// ARM and s390x make them without the sign bit that x86 sets. Every value
+// of the report, both signs of not-a-number in each.
+TEST(Report, NotANumberPrintsAlikeWithEitherSign) {
+    const double nan = expected::zero_over_zero();
+    const double other_sign = -nan;
+    Record with_sign = record_of({{7, 3}});
+    Record without = with_sign;
+    for (Record* r : {&with_sign, &without}) {
+        const double v = r == &with_sign ? nan : other_sign;
+        r->stats.t0 = r->stats.t_last = r->stats.ymin = r->stats.t_ymin = r->stats.ymax =
+            r->stats.t_ymax = r->stats.dtmin = r->stats.dtmin_t_end = r->stats.dtmin_t_start =
+                r->stats.dtmax = r->stats.dtmax_t_end = r->stats.dtmax_t_start = v;
+        r->summary = {v, v, v, v, v, v, v, v, v, v};
+    }
+    const std::string text = report_text(with_sign);
+    EXPECT_EQ(report_text(without), text);
+    // Twenty-two values, each the not-a-number text of its conversion.
+    const std::string nan9 = expected::printed("%9.4g", nan);
+    size_t shown = 0;
+    for (size_t at = text.find(nan9); at != std::string::npos; at = text.find(nan9, at + 1)) ++shown;
+    EXPECT_EQ(shown, 22u) << text;
+}
+
 }  // namespace
