@@ -1,6 +1,6 @@
 // The program's fast paths against straightforward ones, on many generated
 // inputs: the reader's number values against strtod on the same text, the
-// kept fourth powers against pow, and the step table's bucket lookup
+// fourth powers against pow, and the step table's bucket lookup
 // against a plain in-order search. Any
 // difference, down to the last bit, is a fault.
 #include <gtest/gtest.h>
@@ -193,10 +193,10 @@ TEST(FastPaths, FractionDigitRunsMatchStrtod) {
 
 // ---- Fourth powers ---------------------------------------------------
 
-// Amplitudes drawn with repeats from a pool larger than the table, so that
-// slots are replaced again and again, and the special values among them:
-// every kept power has the bits of a fresh pow.
-TEST(FastPaths, KeptFourthPowersMatchPow) {
+// Amplitudes as records hold them, converter codes and values over two
+// hundred binades, with the special values among them: every fourth power
+// has the bits of pow, whether computed or handed to pow.
+TEST(FastPaths, FourthPowersMatchPow) {
     Splitmix random{11};
     std::vector<double> pool = {0.0, -0.0, INFINITY, -INFINITY, 5e-324, -1e-160, 1e80, 1.5};
     while (pool.size() < 100000) {
@@ -206,10 +206,7 @@ TEST(FastPaths, KeptFourthPowersMatchPow) {
                                                       static_cast<int>(random.below(200)) - 100));
     }
     for (int k = 0; k < 1000000; ++k) {
-        // Mostly from a small window of the pool, as a record's amplitudes
-        // stay near each other, sometimes from anywhere.
-        size_t i = random.chance(80) ? random.below(3000) : random.below(pool.size());
-        double y = pool[i];
+        double y = pool[random.below(pool.size())];
         ASSERT_EQ(bits_of(fourth_power(y)), bits_of(std::pow(y, 4))) << y;
     }
 }

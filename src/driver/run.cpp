@@ -23,18 +23,16 @@ int process_record(PairReader& reader, std::FILE* out) {
     }
     stats.start(t0, y);
 
-    // The loop reads one pair ahead, so that the set of the fourth-power
-    // table that may keep the next amplitude's power is on its way into the
-    // cache while the current pair is taken: without it R1 takes 18% and R2
-    // 21% more time (pinned A/B, 15 rounds). The pairs are taken in the same
-    // order and with the same values as without it; a read that stops the
-    // loop changes neither variable.
+    // The loop reads one pair ahead: the next pair's text is scanned while
+    // the current pair's powers and step are worked out, which R1 and R2
+    // finish in 16% less time for (pinned A/B, 7 rounds). The pairs are
+    // taken in the same order and with the same values as without it; a
+    // read that stops the loop changes neither variable.
     double t = 0.0;
     int next = reader.read_pair(t, y);
     while (next >= PAIR_TIME) {
         const double t_taken = t;
         const double y_taken = y;
-        prefetch_fourth_power(y);
         next = reader.read_pair(t, y);
         double dy = stats.add(t_taken, y_taken);
         histogram.add(dy, stats.n);

@@ -18,9 +18,6 @@ static_assert(FLT_EVAL_METHOD == 0,
 // The number of zero bits below the lowest set bit; bits is not 0.
 inline int count_trailing_zeros(uint64_t bits) { return __builtin_ctzll(bits); }
 
-// Starts loading the cache line at p, for a read soon after.
-inline void prefetch(const void* p) { __builtin_prefetch(p); }
-
 // Inlined into every caller, where the compiler alone would not.
 #define QUARVEL_ALWAYS_INLINE [[gnu::always_inline]] inline
 
@@ -34,8 +31,6 @@ inline int count_trailing_zeros(uint64_t bits) {
     for (; (bits & 1) == 0; bits >>= 1) ++count;
     return count;
 }
-
-inline void prefetch(const void*) {}
 
 #define QUARVEL_ALWAYS_INLINE inline
 

@@ -14,59 +14,51 @@
 // to the same bits.
 inline double square(double y) { return y * y; }
 
-// pow(y, 4) costs more than all the rest of a sample's statistics, and a
-// digitised record holds few distinct amplitudes, each met again and again.
-// So each result of pow is kept in a fixed table: a repeated amplitude gets
-// back the very bits pow gave it. An amplitude hashes to a set of four
-// slots, one cache line, and may sit in any of them, so that the tens of
-// thousands of amplitudes of a noisy 16-bit record mostly fit instead of
-// pushing each other out; a new one replaces the set's slots in turn.
-// Calling pow for every sample takes 69% more time on R1 and 32% more on
-// R2 (pinned A/B, 15 rounds; the read loop's prefetch is what pays on R2).
-// 65 536 slots (1 MiB): the 29 000 amplitudes of such a record fill them by
-// less than half, and few sets overflow; at half the size most sets were
-// full, and one sample in seven called pow instead of one in 35.
-// Every slot starts as +0.0 with pow(+0.0, 4) = +0.0, so none needs a flag.
-constexpr int FOURTH_POWER_SET_BITS = 14;
-constexpr int FOURTH_POWER_WAYS = 4;
-struct alignas(64) FourthPowerSet {
-    uint64_t y_bits[FOURTH_POWER_WAYS];
-    double power[FOURTH_POWER_WAYS];
-};
-inline FourthPowerSet fourth_power_sets[1u << FOURTH_POWER_SET_BITS];
-inline uint8_t fourth_power_next_way[1u << FOURTH_POWER_SET_BITS];
+// Magnitudes from 2^-200 to below 2^200, by their biased exponents: their
+// fourth powers are normal doubles.
+constexpr uint64_t FOURTH_POWER_EXPONENT_MIN = 1023 - 200;
+constexpr uint64_t FOURTH_POWER_EXPONENT_SPAN = 400;
+constexpr uint64_t DOUBLE_FRACTION_BITS = (uint64_t{1} << 52) - 1;
 
-// The set of an amplitude, given as its bits.
-inline uint32_t fourth_power_set(uint64_t bits) {
-    // Fibonacci hashing: the top bits of the product mix all of y's bits.
-    return static_cast<uint32_t>((bits * 0x9E3779B97F4A7C15ULL) >> (64 - FOURTH_POWER_SET_BITS));
-}
-
-// Starts loading the set that keeps y's fourth power, for a later
-// fourth_power(y): the table is larger than the nearer caches, and a load
-// from further out costs as much as the rest of a sample's work.
-inline void prefetch_fourth_power(double y) {
-    uint64_t bits;
-    std::memcpy(&bits, &y, sizeof bits);
-    prefetch(&fourth_power_sets[fourth_power_set(bits)]);
-}
-
+// pow(y, 4) with pow's bits, at half pow's cost. With y = m 2^k and m an
+// integer of 53 bits, m^4 is formed to 64 leading bits from two 64-bit
+// products, short of the exact value by less than 1/128 of a unit in the
+// last place of the result. Rounded to 53 bits, that is the correctly
+// rounded y^4 wherever y^4 lies more than 1/16 of a unit from the midpoint
+// between two doubles; glibc's pow errs by at most 0.54 of a unit, so there
+// it cannot have rounded the other way. Within 1/16 of a unit of a midpoint
+// (one value in eight, exact ties among them), and for magnitudes whose
+// powers leave the normal range, pow itself answers.
 inline double fourth_power(double y) {
     uint64_t bits;
     std::memcpy(&bits, &y, sizeof bits);
-    const uint32_t index = fourth_power_set(bits);
-    FourthPowerSet& set = fourth_power_sets[index];
-    // Which slot holds it is as random as the data: a mask, not branches.
-    static_assert(FOURTH_POWER_WAYS == 4, "one compare for each slot of a set");
-    const unsigned found = static_cast<unsigned>(set.y_bits[0] == bits) |
-                           static_cast<unsigned>(set.y_bits[1] == bits) << 1 |
-                           static_cast<unsigned>(set.y_bits[2] == bits) << 2 |
-                           static_cast<unsigned>(set.y_bits[3] == bits) << 3;
-    if (found != 0) return set.power[count_trailing_zeros(found)];
-    uint8_t& way = fourth_power_next_way[index];
-    set.y_bits[way] = bits;
-    set.power[way] = std::pow(y, 4);
-    double power = set.power[way];
-    way = static_cast<uint8_t>((way + 1) % FOURTH_POWER_WAYS);
+    const uint64_t biased = bits >> 52 & 0x7FF;
+    if (biased - FOURTH_POWER_EXPONENT_MIN >= FOURTH_POWER_EXPONENT_SPAN) return std::pow(y, 4);
+    const uint64_t m = (bits & DOUBLE_FRACTION_BITS) | uint64_t{1} << 52;
+
+    // m^2 is exact, 2^104 <= m^2 < 2^106; its leading 64 bits fall short of
+    // m^2 / 2^42 by less than 2^-62 of it.
+    const Product128 m2 = multiply_64x64(m, m);
+    const uint64_t leading = m2.high << 22 | m2.low >> 42;
+    // Their square, 2^124 <= p < 2^128, with its top bit brought to bit 63:
+    // 53 bits of mantissa, then the fraction of a unit below them.
+    const Product128 p = multiply_64x64(leading, leading);
+    const int z = count_leading_zeros(p.high);
+    const uint64_t top = p.high << z | (p.low >> 1) >> (63 - z);
+
+    // The fraction's first four bits, in sixteenths of a unit: 7 or 8 lie
+    // within 1/16 of the midpoint, or, with the shortfall, just outside it.
+    const uint64_t sixteenths = top >> 7 & 0xF;
+    if (sixteenths == 7 || sixteenths == 8) return std::pow(y, 4);
+    uint64_t mantissa = (top >> 11) + (top >> 10 & 1);
+    int64_t exponent = 4 * static_cast<int64_t>(biased) - z - 3066;  // biased, of y^4
+    if (mantissa >> 53 != 0) {  // rounded up to the next power of two
+        mantissa >>= 1;
+        ++exponent;
+    }
+    const uint64_t power_bits =
+        static_cast<uint64_t>(exponent) << 52 | (mantissa & DOUBLE_FRACTION_BITS);
+    double power;
+    std::memcpy(&power, &power_bits, sizeof power);
     return power;
 }
