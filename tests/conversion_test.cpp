@@ -21,23 +21,12 @@
 #include <string>
 #include <vector>
 
+#include "double_bits.h"
 #include "driver/pair_reader.h"
 #include "memory_source.h"
 #include "splitmix.h"
 
 namespace {
-
-uint64_t bits_of(double v) {
-    uint64_t bits;
-    std::memcpy(&bits, &v, sizeof bits);
-    return bits;
-}
-
-double from_bits(uint64_t bits) {
-    double v;
-    std::memcpy(&v, &bits, sizeof v);
-    return v;
-}
 
 // A double as a failure message shows it: exactly, and its bits.
 std::string describe(double v) {

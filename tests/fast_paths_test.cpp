@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "double_bits.h"
 #include "driver/pair_reader.h"
 #include "memory_source.h"
 #include "splitmix.h"
@@ -20,12 +21,6 @@
 #include "stats/step_histogram.h"
 
 namespace {
-
-uint64_t bits_of(double v) {
-    uint64_t bits;
-    std::memcpy(&bits, &v, sizeof bits);
-    return bits;
-}
 
 // ---- Reader ----------------------------------------------------------
 

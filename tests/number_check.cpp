@@ -22,22 +22,11 @@
 #include <cstring>
 #include <vector>
 
+#include "double_bits.h"
 #include "driver/pair_reader.h"
 #include "splitmix.h"
 
 namespace {
-
-uint64_t bits_of(double v) {
-    uint64_t bits;
-    std::memcpy(&bits, &v, sizeof bits);
-    return bits;
-}
-
-double from_bits(uint64_t bits) {
-    double v;
-    std::memcpy(&v, &bits, sizeof v);
-    return v;
-}
 
 // One number's text, built a piece at a time without allocation: the check
 // makes a hundred million of them.

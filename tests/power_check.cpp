@@ -26,22 +26,11 @@
 #include <cstring>
 #include <string>
 
+#include "double_bits.h"
 #include "splitmix.h"
 #include "stats/powers.h"
 
 namespace {
-
-uint64_t bits_of(double v) {
-    uint64_t bits;
-    std::memcpy(&bits, &v, sizeof bits);
-    return bits;
-}
-
-double from_bits(uint64_t bits) {
-    double v;
-    std::memcpy(&v, &bits, sizeof v);
-    return v;
-}
 
 // ---- y^4 exactly -------------------------------------------------------
 
