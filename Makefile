@@ -47,38 +47,67 @@ test-valgrind: build
 	  [ $$? -ne 99 ] || { echo "memcheck: $$f"; exit 1; }; \
 	done
 
-# The 32-bit x86 build, cross-compiled in $(I686_BUILD)/ with
-# cmake/i686-linux-gnu.cmake and a GoogleTest built from Debian's sources.
-# Its programs run under qemu-i386-static, with the cross root's loader and
-# libraries.
-I686_BUILD ?= build-i686
-I686_ROOT = /usr/i686-linux-gnu
-I686_QEMU_ENV = QEMU_LD_PREFIX=$(I686_ROOT) QEMU_SET_ENV=LD_LIBRARY_PATH=$(I686_ROOT)/lib
-# The records compared, I686_LINES lines of each (see bench/make_record.cpp).
-I686_LINES ?= 200000
-I686_RECORDS = r1 r2 uniform gauss q12 q16 rest wide huge
-.PHONY: i686 test-i686
-i686:
-	@sh tools/install-deps i686
-	cmake -S . -B $(I686_BUILD) -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/i686-linux-gnu.cmake \
+# The Linux cross builds, each named by its processor as Debian's cross
+# compilers name it: i686 (32-bit x86), aarch64 (64-bit ARM) and s390x
+# (64-bit IBM Z, big-endian, so that every load of several bytes at once
+# is shown to give the same numbers in either byte order). `make ARCH`
+# cross-compiles in $(CROSS_BUILD_PREFIX)ARCH/, build-ARCH/ by default, with
+# cmake/ARCH-linux-gnu.cmake and a GoogleTest built from Debian's sources.
+# The programs are linked as a Debian package links them, against the cross
+# root /usr/ARCH-linux-gnu's shared libraries, and run under qemu-user
+# (qemu-i386 for i686) with that root's loader and libraries: one set of
+# rules for all three, and the programs checked are those users would run.
+CROSS_ARCHS = i686 aarch64 s390x
+CROSS_BUILD_PREFIX ?= build-
+CROSS_BUILD = $(CROSS_BUILD_PREFIX)$*
+CROSS_ROOT = /usr/$*-linux-gnu
+CROSS_QEMU = qemu-$(patsubst i686,i386,$*)-static
+CROSS_QEMU_ENV = QEMU_LD_PREFIX=$(CROSS_ROOT) QEMU_SET_ENV=LD_LIBRARY_PATH=$(CROSS_ROOT)/lib
+# The records compared, CROSS_LINES lines of each (see bench/make_record.cpp).
+CROSS_LINES ?= 200000
+CROSS_RECORDS = r1 r2 numpy shortest g17 noise g6 codes uniform gauss q12 q16 rest wide huge
+.PHONY: $(CROSS_ARCHS) $(addprefix test-,$(CROSS_ARCHS))
+$(CROSS_ARCHS): %:
+	@sh tools/install-deps $*
+	cmake -S . -B $(CROSS_BUILD) -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/$*-linux-gnu.cmake \
 	  -DQUARVEL_GTEST_SOURCE=/usr/src/googletest -DQUARVEL_BENCH=OFF
-	cmake --build $(I686_BUILD) -j $(JOBS)
+	cmake --build $(CROSS_BUILD) -j $(JOBS)
 
-# The i686 test programs under qemu (those that start the program as a
-# child process run with the native build), then tools/cross-check: the
-# i686 quarvel's reports against the native one's on every example and
-# fixture, on the generated records, and on a sparse file of 5 GiB, which
-# must open: a thousand lines of pairs, then NULs, which end the reading.
-test-i686: i686 build
-	cd $(I686_BUILD) && ctest --output-on-failure -j $(JOBS)
-	@mkdir -p $(I686_BUILD)/records
-	@for r in $(I686_RECORDS); do \
-	  $(BUILD)/bench/make_record $$r $(I686_LINES) $(I686_BUILD)/records/$$r.txt || exit 1; \
+# A cross build's test programs under qemu (those that start the program
+# as a child process run with the native build), how often its C library's
+# pow gives other bits than the fourth powers the program computes (a
+# figure, not held to zero), then tools/cross-check:
+# its quarvel's reports against the native one's, byte for byte with
+# nothing but the program's name set aside, on every example and fixture,
+# on the generated records, and on a sparse file of 5 GiB, which must open:
+# a thousand lines of pairs, then NULs, which end the reading.
+$(addprefix test-,$(CROSS_ARCHS)): test-%: % build
+	cd $(CROSS_BUILD) && ctest --output-on-failure -j $(JOBS)
+	$(CROSS_QEMU_ENV) $(CROSS_QEMU) $(CROSS_BUILD)/tests/power_check 1000000 1 --report
+	@mkdir -p $(CROSS_BUILD)/records
+	@for r in $(CROSS_RECORDS); do \
+	  $(BUILD)/bench/make_record $$r $(CROSS_LINES) $(CROSS_BUILD)/records/$$r.txt || exit 1; \
 	done
-	@head -n 1000 $(I686_BUILD)/records/gauss.txt > $(I686_BUILD)/records/sparse-5g.txt
-	@truncate -s 5G $(I686_BUILD)/records/sparse-5g.txt
-	$(I686_QEMU_ENV) sh tools/cross-check $(BUILD)/quarvel "qemu-i386-static $(I686_BUILD)/quarvel" \
-	  examples/*.txt tests/fixtures/*.txt $(I686_BUILD)/records/*.txt
+	@head -n 1000 $(CROSS_BUILD)/records/gauss.txt > $(CROSS_BUILD)/records/sparse-5g.txt
+	@truncate -s 5G $(CROSS_BUILD)/records/sparse-5g.txt
+	$(CROSS_QEMU_ENV) sh tools/cross-check --strict $(BUILD)/quarvel "$(CROSS_QEMU) $(CROSS_BUILD)/quarvel" \
+	  examples/*.txt tests/fixtures/*.txt $(CROSS_BUILD)/records/*.txt
+
+# The tests with clang and LLVM's C++ library, libc++, in $(LIBCXX_BUILD)/:
+# the C++ library of macOS and FreeBSD, whose builds this one stands in
+# for. GoogleTest is built from its sources against libc++ (the installed
+# one is built against GCC's library); the benchmark tools are left out,
+# since they need std::from_chars and std::to_chars for double, which
+# libc++ 14 lacks. Any warning stops the build.
+LIBCXX_BUILD ?= build-libcxx
+.PHONY: test-libcxx
+test-libcxx:
+	@sh tools/install-deps libcxx
+	CC=clang CXX=clang++ cmake -S . -B $(LIBCXX_BUILD) -DQUARVEL_GTEST_SOURCE=/usr/src/googletest \
+	  -DQUARVEL_BENCH=OFF "-DCMAKE_CXX_FLAGS=-stdlib=libc++ -Werror" \
+	  -DCMAKE_EXE_LINKER_FLAGS=-stdlib=libc++
+	cmake --build $(LIBCXX_BUILD) -j $(JOBS)
+	cd $(LIBCXX_BUILD) && ctest --output-on-failure -j $(JOBS)
 
 # Each libFuzzer target for FUZZ_SECONDS, one after the other, starting from
 # the seeds in fuzz/corpus/; what the fuzzer learns stays in $(FUZZ_BUILD).
@@ -201,5 +230,6 @@ bench-ab: bench-data
 	  $(BENCH_RECORDS)
 
 clean:
-	rm -rf $(BUILD) $(SAN_BUILD) $(FUZZ_BUILD) $(PKG_BUILD) $(I686_BUILD) $(WIN_BUILD)
+	rm -rf $(BUILD) $(SAN_BUILD) $(FUZZ_BUILD) $(PKG_BUILD) $(WIN_BUILD) $(LIBCXX_BUILD) \
+	  $(addprefix $(CROSS_BUILD_PREFIX),$(CROSS_ARCHS))
 	if [ -d $(AB_BUILD) ]; then rm -rf $(AB_BUILD) && git worktree prune; fi
