@@ -518,6 +518,39 @@ std::vector<std::string> table_texts() {
     return texts;
 }
 
+// Binary fractions, k 2^-j, written with nineteen digits as numpy writes
+// them (6.250000000000000000e-02) and in full, and the points halfway
+// between two doubles that have a few decimals (4503599627370496.5): the
+// truncated powers of five leave their products undecided, and the exact
+// division by a power of five decides them.
+std::vector<std::string> binary_fraction_texts() {
+    std::vector<std::string> texts;
+    Splitmix random{29};
+    for (int j = 1; j <= 40; ++j) {
+        for (int n = 0; n < 40; ++n) {
+            const uint64_t k = n < 20 ? static_cast<uint64_t>(n + 1) : random.next() >> (11 + random.below(40));
+            const double v = std::ldexp(static_cast<double>(k), -j);
+            texts.push_back(printed("%.18e", v));
+            texts.push_back(printed("%.17g", v));
+            texts.push_back(printed("%.40f", v));
+        }
+    }
+    // (2^53 + odd) 2^-d, of 54 bits, halfway between two doubles, is
+    // (2^53 + odd) 5^d / 10^d: its digits with the point d places from
+    // the right.
+    for (int d = 1; d <= 4; ++d) {
+        uint64_t five = 1;
+        for (int i = 0; i < d; ++i) five *= 5;
+        for (uint64_t odd = 1; odd < 64; odd += 2) {
+            std::string digits = std::to_string(((uint64_t{1} << 53) + odd) * five);
+            digits.insert(digits.size() - static_cast<size_t>(d), ".");
+            texts.push_back(digits);
+        }
+    }
+    return texts;
+}
+
+TEST(Conversion, BinaryFractionsMatchStrtod) { expect_all_as_strtod(binary_fraction_texts()); }
 TEST(Conversion, BoundaryMantissasMatchStrtod) { expect_all_as_strtod(boundary_mantissa_texts()); }
 TEST(Conversion, PowersOfTenAndNeighboursMatchStrtod) { expect_all_as_strtod(power_of_ten_texts()); }
 TEST(Conversion, SubnormalsMatchStrtod) { expect_all_as_strtod(subnormal_texts()); }

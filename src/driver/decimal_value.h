@@ -7,9 +7,13 @@
 //      the Eisel-Lemire method: the mantissa times the 128 leading bits of
 //      5^exp10, from which the double's 53 bits and its rounding follow,
 //      unless the product's error could change them;
-//   3. what neither decides is left to the caller, which asks strtod.
+//   3. a decimal that step 2 leaves undecided because it is a binary
+//      fraction, such as 0.0625 written with nineteen digits, is divided
+//      exactly by its power of five;
+//   4. what none of these decides is left to the caller, which asks strtod.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -123,8 +127,24 @@ inline bool eisel_lemire_bits(uint64_t mantissa, int exp10, uint64_t& bits) {
     return true;
 }
 
+// Step 3. Where 5^-exp10 divides the mantissa, for exp10 from -27 to -1,
+// the value is a binary fraction, m 2^exp10 with the integer m = mantissa /
+// 5^-exp10: converting m to a double rounds it once, to nearest and ties to
+// even, and the scaling by 2^exp10 is exact. Such values, exact doubles and
+// the halfway points between two, are what the table's shortfall leaves
+// step 2 unable to tell; times at a rate of a power of two are made of
+// them. False for any other decimal.
+inline bool binary_fraction_value(uint64_t mantissa, int exp10, double& magnitude) {
+    if (exp10 >= 0 || exp10 < -EXACT_FIVE_MAX) return false;
+    uint64_t five = 1;
+    for (int k = exp10; k < 0; ++k) five *= 5;
+    if (mantissa % five != 0) return false;
+    magnitude = std::ldexp(static_cast<double>(mantissa / five), exp10);
+    return true;
+}
+
 // mantissa * 10^exp10, the mantissa exact, as the nearest double; false
-// when steps 1 and 2 cannot tell.
+// when steps 1 to 3 cannot tell.
 inline bool decimal_magnitude(uint64_t mantissa, int exp10, double& magnitude) {
     if (mantissa == 0) {  // zero whatever the exponent
         magnitude = 0.0;
@@ -132,7 +152,9 @@ inline bool decimal_magnitude(uint64_t mantissa, int exp10, double& magnitude) {
     }
     if (exact_operands_value(mantissa, exp10, magnitude)) return true;
     uint64_t bits;
-    if (!eisel_lemire_bits(mantissa, exp10, bits)) return false;
+    if (!eisel_lemire_bits(mantissa, exp10, bits)) {
+        return binary_fraction_value(mantissa, exp10, magnitude);
+    }
     std::memcpy(&magnitude, &bits, sizeof magnitude);
     return true;
 }
