@@ -20,6 +20,23 @@ constexpr uint64_t FOURTH_POWER_EXPONENT_MIN = 1023 - 200;
 constexpr uint64_t FOURTH_POWER_EXPONENT_SPAN = 400;
 constexpr uint64_t DOUBLE_FRACTION_BITS = (uint64_t{1} << 52) - 1;
 
+// pow's fourth powers of the amplitudes that need it, kept by their bits:
+// a record's amplitudes come again and again, and these are the ones that
+// would cost a call of pow each time: without them R1 takes 10% more time
+// (pinned A/B, 15 rounds). Slots start as +0.0, which never comes here.
+constexpr int POW_MEMO_BITS = 10;
+struct PowMemo {
+    uint64_t y_bits;
+    double power;
+};
+inline PowMemo pow_memo[1u << POW_MEMO_BITS];
+
+inline double remembered_pow(double y, uint64_t bits) {
+    PowMemo& slot = pow_memo[(bits * 0x9E3779B97F4A7C15ULL) >> (64 - POW_MEMO_BITS)];
+    if (slot.y_bits != bits) slot = PowMemo{bits, std::pow(y, 4)};
+    return slot.power;
+}
+
 // pow(y, 4) with pow's bits, at half pow's cost. With y = m 2^k and m an
 // integer of 53 bits, m^4 is formed to 64 leading bits from two 64-bit
 // products, short of the exact value by less than 1/128 of a unit in the
@@ -49,7 +66,7 @@ inline double fourth_power(double y) {
     // The fraction's first four bits, in sixteenths of a unit: 7 or 8 lie
     // within 1/16 of the midpoint, or, with the shortfall, just outside it.
     const uint64_t sixteenths = top >> 7 & 0xF;
-    if (sixteenths == 7 || sixteenths == 8) return std::pow(y, 4);
+    if (sixteenths == 7 || sixteenths == 8) return remembered_pow(y, bits);
     uint64_t mantissa = (top >> 11) + (top >> 10 & 1);
     int64_t exponent = 4 * static_cast<int64_t>(biased) - z - 3066;  // biased, of y^4
     if (mantissa >> 53 != 0) {  // rounded up to the next power of two
