@@ -29,7 +29,6 @@ constexpr double POWERS_OF_TEN[EXACT_POWER_MAX + 1] = {
     1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22,
 };
 
-constexpr uint64_t DOUBLE_FRACTION_MASK = (1ULL << 52) - 1;
 constexpr uint64_t DOUBLE_INFINITY_BITS = 0x7FFULL << 52;
 constexpr int DOUBLE_EXPONENT_INFINITE = 0x7FF;
 

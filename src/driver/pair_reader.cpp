@@ -112,10 +112,6 @@ inline NumberScan scan_number(const char* p, const char* lim) {
     return s;
 }
 
-}  // namespace
-
-namespace {
-
 // strtod on the number's text: the fallback for what the exact paths leave
 // undecided.
 double strtod_value(const char* first, const char* last) {
@@ -138,11 +134,14 @@ double strtod_value(const char* first, const char* last) {
     return std::strtod(text, nullptr);
 }
 
-// A number with more digits than the scan's mantissa holds, read again:
-// leading zeros skipped, the first nineteen significant digits kept, and the
+}  // namespace
+
+// The whole text read again, for the callers that have only the text and
+// for numbers with more digits than the scan's mantissa holds: leading
+// zeros skipped, the first nineteen significant digits kept, and the
 // dropped ones noted. The value lies between the kept digits' value and the
 // next one up, so where both round to the same double that is the answer.
-double long_number_value(const char* first, const char* last) {
+double number_value(const char* first, const char* last) {
     const char* p = first;
     bool negative = false;
     if (*p == '+' || *p == '-') {
@@ -194,10 +193,6 @@ double long_number_value(const char* first, const char* last) {
     }
     return negative ? -magnitude : magnitude;
 }
-
-}  // namespace
-
-double number_value(const char* first, const char* last) { return long_number_value(first, last); }
 
 void PairReader::fill() {
     size_t kept = static_cast<size_t>(end - pos);
@@ -264,7 +259,7 @@ QUARVEL_ALWAYS_INLINE int scan_next(PairReader& r, double& v) {
         return s.p == r.end ? NUMBER_END : NUMBER_NONE;
     }
     if (s.digit_count > MANTISSA_DIGITS_MAX) {
-        v = long_number_value(first, s.p);
+        v = number_value(first, s.p);
         return NUMBER_READ;
     }
     // fraction_digits is at most NUMBER_TEXT_LIMIT: no overflow.

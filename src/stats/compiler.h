@@ -42,6 +42,9 @@ inline int count_leading_zeros(uint64_t bits) {
 
 #endif
 
+// The fraction field of a double's bits, below its 11 exponent bits.
+constexpr uint64_t DOUBLE_FRACTION_MASK = (uint64_t{1} << 52) - 1;
+
 // The 128-bit product of two 64-bit numbers.
 struct Product128 {
     uint64_t high;

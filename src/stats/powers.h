@@ -18,7 +18,6 @@ inline double square(double y) { return y * y; }
 // fourth powers are normal doubles.
 constexpr uint64_t FOURTH_POWER_EXPONENT_MIN = 1023 - 200;
 constexpr uint64_t FOURTH_POWER_EXPONENT_SPAN = 400;
-constexpr uint64_t DOUBLE_FRACTION_BITS = (uint64_t{1} << 52) - 1;
 
 // pow's fourth powers of the amplitudes that need it, kept by their bits:
 // a record's amplitudes come again and again, and these are the ones that
@@ -37,7 +36,7 @@ inline double remembered_pow(double y, uint64_t bits) {
     return slot.power;
 }
 
-// pow(y, 4) with pow's bits, at half pow's cost. With y = m 2^k and m an
+// pow(y, 4) with pow's bits, at about half pow's cost. With y = m 2^k and m an
 // integer of 53 bits, m^4 is formed to 64 leading bits from two 64-bit
 // products, short of the exact value by less than 1/128 of a unit in the
 // last place of the result. Rounded to 53 bits, that is the correctly
@@ -51,7 +50,7 @@ inline double fourth_power(double y) {
     std::memcpy(&bits, &y, sizeof bits);
     const uint64_t biased = bits >> 52 & 0x7FF;
     if (biased - FOURTH_POWER_EXPONENT_MIN >= FOURTH_POWER_EXPONENT_SPAN) return std::pow(y, 4);
-    const uint64_t m = (bits & DOUBLE_FRACTION_BITS) | uint64_t{1} << 52;
+    const uint64_t m = (bits & DOUBLE_FRACTION_MASK) | uint64_t{1} << 52;
 
     // m^2 is exact, 2^104 <= m^2 < 2^106; its leading 64 bits fall short of
     // m^2 / 2^42 by less than 2^-62 of it.
@@ -74,7 +73,7 @@ inline double fourth_power(double y) {
         ++exponent;
     }
     const uint64_t power_bits =
-        static_cast<uint64_t>(exponent) << 52 | (mantissa & DOUBLE_FRACTION_BITS);
+        static_cast<uint64_t>(exponent) << 52 | (mantissa & DOUBLE_FRACTION_MASK);
     double power;
     std::memcpy(&power, &power_bits, sizeof power);
     return power;
