@@ -18,7 +18,7 @@
 #include <cstring>
 
 #include "driver/powers_of_five.h"
-#include "stats/compiler.h"
+#include "common/bits.h"
 
 constexpr uint64_t EXACT_MANTISSA_MAX = 1ULL << 53;  // every integer up to here is a double
 constexpr int EXACT_POWER_MAX = 22;                  // 10^22 is the largest exact power of ten

@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "driver/decimal_value.h"
-#include "stats/compiler.h"
+#include "common/bits.h"
 
 namespace {
 

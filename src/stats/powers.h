@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "stats/compiler.h"
+#include "common/bits.h"
 
 // The square of the standard power function, pow(y, 2). The exact square
 // rounded once is what pow(y, 2) means and what the compiler makes of it

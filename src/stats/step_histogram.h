@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "stats/compiler.h"
+#include "common/bits.h"
 
 constexpr double STEP_TOLERANCE = 1e-6;
 constexpr int STEP_SLOTS = 300;

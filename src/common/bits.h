@@ -1,7 +1,8 @@
-// The few things the program asks of its compiler beyond standard C++, in
-// one place: GCC and clang get their builtins, any other compiler the same
-// logic in plain code. Also the one check that the arithmetic is the same
-// on every build.
+// Bit helpers that both the number reader and the statistics use: counting
+// zero bits, the 128-bit product of two 64-bit numbers and a double's
+// fraction mask. GCC and clang get their builtins, any other compiler the
+// same logic in plain code. Also the one check that the arithmetic is the
+// same on every build.
 #pragma once
 
 #include <cfloat>
