@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     int status = -1;
     std::string report =
-        captured_output([&](std::FILE* out) { status = process_record(reader, out); });
+        captured_output([&](std::FILE* out) { status = process_record(reader, "record.txt", out); });
 
     ReferenceReader ref(data, size);
     double t0 = 0.0, y = 0.0;

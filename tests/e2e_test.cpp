@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -128,26 +130,77 @@ TEST(Run, TimeWithoutAmplitudeKeepsThePreviousOne) {
     EXPECT_EQ(lost.status, 0);
 }
 
-// Every sample record shipped in examples/ against the report kept beside
-// it, so the documentation cannot drift from the program.
-TEST(Examples, EachMatchesItsReport) {
-    DIR* dir = opendir(EXAMPLES_DIR);
-    ASSERT_NE(dir, nullptr);
-    int checked = 0;
+// The spelling of not-a-number and infinity, and the padding before it, are
+// the platform's: both become one word here, so that a kept report made on
+// one system holds on another. Everything else must match byte for byte.
+std::string with_platform_words_normalised(const std::string& report) {
+    static const std::regex nan(" *-?(nan|NaN|NAN)(\\([a-z]*\\))?");
+    static const std::regex inf(" *(-?)(inf|Inf|INF)");
+    return std::regex_replace(std::regex_replace(report, nan, " NAN"), inf, " $1INF");
+}
+
+// Runs every NAME.txt of dir that has a NAME.report beside it, in dir, as
+// `quarvel NAME.txt`, and holds the whole output to the report and the
+// status to the one the report implies: 0 for a report, 1 for a message.
+// Returns the names checked.
+std::vector<std::string> check_kept_reports(const std::string& dir_path) {
+    std::vector<std::string> checked;
+    DIR* dir = opendir(dir_path.c_str());
+    if (dir == nullptr) {
+        ADD_FAILURE() << "cannot list " << dir_path;
+        return checked;
+    }
     while (struct dirent* entry = readdir(dir)) {
         std::string name = entry->d_name;
         if (name.size() < 5 || name.compare(name.size() - 4, 4, ".txt") != 0) continue;
-        std::string report = std::string(EXAMPLES_DIR) + "/" + name.substr(0, name.size() - 4) + ".report";
+        std::string report = dir_path + "/" + name.substr(0, name.size() - 4) + ".report";
         struct stat st;
-        ASSERT_EQ(stat(report.c_str(), &st), 0) << name << " has no .report";
-        ProgramRun run = quarvel({name}, EXAMPLES_DIR);
-        EXPECT_EQ(run.out, read_file(report)) << name;
+        if (stat(report.c_str(), &st) != 0) continue;
+        ProgramRun run = quarvel({name}, dir_path);
+        EXPECT_EQ(with_platform_words_normalised(run.out),
+                  with_platform_words_normalised(read_file(report)))
+            << name;
         int status = run.out.find("\n samples= ") != std::string::npos ? 0 : 1;
         EXPECT_EQ(run.status, status) << name;
-        ++checked;
+        checked.push_back(name);
     }
     closedir(dir);
-    EXPECT_GT(checked, 0);
+    return checked;
+}
+
+// Every sample record shipped in examples/ against the report kept beside
+// it, so the documentation cannot drift from the program.
+TEST(Examples, EachMatchesItsReport) {
+    std::vector<std::string> checked = check_kept_reports(EXAMPLES_DIR);
+    EXPECT_GT(checked.size(), 0u);
+    DIR* dir = opendir(EXAMPLES_DIR);
+    ASSERT_NE(dir, nullptr);
+    size_t records = 0;
+    while (struct dirent* entry = readdir(dir)) {
+        std::string name = entry->d_name;
+        records += name.size() > 4 && name.compare(name.size() - 4, 4, ".txt") == 0;
+    }
+    closedir(dir);
+    EXPECT_EQ(checked.size(), records) << "every example needs its .report";
+}
+
+// The fixtures of hard numbers (midpoints, 2^64, 1e23, subnormals,
+// overflow, the extremes of the double range) against the reports this
+// program printed for them, so that a change of any figure shows here and
+// not only between builds. kurtosis_subnormal.txt is a record whose
+// kurtosis, 8.5, comes from pow(sd, 4) of a standard deviation near
+// 2.5e-81, whose fourth power is a subnormal near a rounding midpoint:
+// (sd * sd) * (sd * sd) rounds twice and gives 7.556; found by a search
+// over such deviations.
+TEST(Fixtures, HardNumbersMatchTheirReports) {
+    std::vector<std::string> checked = check_kept_reports(FIXTURE_DIR);
+    for (const char* name :
+         {"hard_numbers.txt", "hard_numbers_1e23.txt", "hard_numbers_2p64.txt",
+          "hard_numbers_extremes.txt", "hard_numbers_overflow.txt",
+          "hard_numbers_subnormal.txt", "kurtosis_subnormal.txt"}) {
+        EXPECT_NE(std::find(checked.begin(), checked.end(), name), checked.end())
+            << name << " has no .report";
+    }
 }
 
 }  // namespace

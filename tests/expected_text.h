@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,14 @@ inline std::string failed_to_open(const std::string& name) {
     return " Failed to open file: " + name + " \n";
 }
 inline const std::string NO_DATA = "\n No data on first line ";
+inline std::string failed_to_read(const std::string& name) {
+    return " Failed to read file: " + name + " \n";
+}
+// What the program says on standard error when standard output cannot be
+// written, errno being the system's reason.
+inline std::string output_lost(int errno_value) {
+    return std::string("quarvel: standard output: ") + std::strerror(errno_value) + "\n";
+}
 
 // The five pairs (0, 0.1), (0.001, 0.2), (0.002, 0.1), (0.003, -0.3),
 // (0.005, 0), one to a line.

@@ -31,28 +31,27 @@ void dribble(int fd, const std::string& text) {
     }
 }
 
-TEST(FaultTest, FailingOrClosedStdoutKeepsTheInputsStatus) {
+TEST(FaultTest, FailingOrClosedStdoutEndsWithOneAndSaysWhyOnStderr) {
     ScratchDir dir;
     std::string good = dir.write("good.txt", expected::WORKED_EXAMPLE);
     std::string empty = dir.write("empty.txt", "");
-    struct Case {
-        std::string file;
-        int status;
-    } cases[] = {{good, 0}, {empty, 1}, {dir.path + "/missing.txt", 1}};
-    for (const Case& c : cases) {
+    // Whatever the input, a run whose output is lost ends with status 1, and
+    // standard error, the one place left, gets one line with the reason.
+    const std::string inputs[] = {good, empty, dir.path + "/missing.txt"};
+    for (const std::string& input : inputs) {
         for (bool closed : {false, true}) {
-            SCOPED_TRACE(c.file + (closed ? ", stdout closed" : ", stdout /dev/full"));
+            SCOPED_TRACE(input + (closed ? ", stdout closed" : ", stdout /dev/full"));
             int full = open("/dev/full", O_WRONLY);
             ProgramSpawn spawn;
-            spawn.argv = {"quarvel", c.file};
+            spawn.argv = {"quarvel", input};
             spawn.stdout_fd = closed ? -1 : full;
             spawn.close_stdout = closed;
             ProgramRun run = run_program(spawn);
             close(full);
             EXPECT_EQ(run.signal, 0);
-            EXPECT_EQ(run.status, c.status);
+            EXPECT_EQ(run.status, 1);
             EXPECT_EQ(run.out, "");
-            EXPECT_EQ(run.err, "");
+            EXPECT_EQ(run.err, expected::output_lost(closed ? EBADF : ENOSPC));
         }
     }
     // With standard output closed the input takes descriptor 1; it must come
@@ -64,18 +63,41 @@ TEST(FaultTest, FailingOrClosedStdoutKeepsTheInputsStatus) {
 TEST(FaultTest, PipeWhoseReaderHasGoneEndsTheRunPromptly) {
     ScratchDir dir;
     std::string file = dir.write("w.txt", expected::WORKED_EXAMPLE);
-    int out[2];
-    ASSERT_EQ(pipe(out), 0);
-    close(out[0]);
-    ProgramSpawn spawn;
-    spawn.argv = {"quarvel", file};
-    spawn.stdout_fd = out[1];
-    ProgramRun run = run_program(spawn);
-    close(out[1]);
-    // Like any filter: killed by SIGPIPE, or ended by itself with the status
-    // of its input.
-    EXPECT_TRUE(run.signal == SIGPIPE || (run.signal == 0 && run.status == 0))
-        << "signal " << run.signal << ", status " << run.status;
+    // The child inherits what this process does with SIGPIPE: by default
+    // the run is killed by it, like any filter; where it is ignored, the
+    // write fails instead, and the run ends with status 1 and the reason.
+    for (bool ignored : {false, true}) {
+        SCOPED_TRACE(ignored ? "SIGPIPE ignored" : "SIGPIPE by default");
+        int out[2];
+        ASSERT_EQ(pipe(out), 0);
+        close(out[0]);
+        ProgramSpawn spawn;
+        spawn.argv = {"quarvel", file};
+        spawn.stdout_fd = out[1];
+        void (*before)(int) = signal(SIGPIPE, ignored ? SIG_IGN : SIG_DFL);
+        ProgramRun run = run_program(spawn);
+        signal(SIGPIPE, before);
+        close(out[1]);
+        if (ignored) {
+            EXPECT_EQ(run.signal, 0);
+            EXPECT_EQ(run.status, 1);
+            EXPECT_EQ(run.err, expected::output_lost(EPIPE));
+        } else {
+            EXPECT_EQ(run.signal, SIGPIPE);
+            EXPECT_EQ(run.err, "");
+        }
+    }
+}
+
+// A read that fails on a real file: on Linux, /proc/self/mem opens, and its
+// first read, at the unmapped address 0, fails with EIO. The message takes
+// the place of the no-data message.
+TEST(FaultTest, ReadErrorBeforeTheFirstPair) {
+    const std::string name = "/proc/self/mem";
+    ProgramRun run = run_quarvel({"quarvel", name});
+    EXPECT_EQ(run.out, expected::greeting({"quarvel", name}) + expected::opened(name) +
+                           expected::failed_to_read(name));
+    EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "");
 }
 

@@ -1,50 +1,159 @@
-// A read that fails midway through a record, in a whole run driven in
-// process: the failure is the end of the input, the pairs before it make
-// the report, and nothing more is read.
+// Failures a whole run meets that cannot be made real on demand: a read that
+// fails midway through a record or before its first pair, and an input file
+// that fails to close, driven in process through the reader's read function
+// and the run's close function. Neither may end as a success: the status
+// says so, and so does the text. A standard output that cannot be written
+// is here too, as a stream on /dev/full, beside the same fault made real in
+// fault_test.cpp.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "capture_output.h"
 #include "driver/pair_reader.h"
+#include "driver/platform.h"
 #include "driver/run.h"
 #include "expected_text.h"
 #include "memory_source.h"
+#include "scratch_dir.h"
 
 namespace {
 
 PairReader reader;  // too large for the stack
 MemorySource source;
 
-// A whole run on a source that serves before, then fails, then would serve
-// after: the status and the text process_record gives.
-std::string run_record_with_failure(const std::string& before, const std::string& after) {
-    source = MemorySource{};
-    source.data = before;
-    source.fail_at_end = true;
-    source.after_failure = after;
+int failing_close(int fd) {
+    close_input(fd);
+    errno = EIO;
+    return -1;
+}
+
+struct RunResult {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+// A whole run of the program on a file called name, whose bytes come from
+// source in reads of 5 bytes, closed by close_file, with out as standard
+// output when given, else a stream in memory.
+RunResult run_with(const std::string& name, CloseFunction close_file, std::FILE* out = nullptr) {
     new (&reader) PairReader;
     read_from(reader, source);
     reader.read_size = 5;
-    int status = -1;
-    std::string text =
-        captured_output([&](std::FILE* out) { status = process_record(reader, out); });
-    return std::to_string(status) + ":" + text;
+    std::vector<std::string> args = {"quarvel", name};
+    std::vector<char*> argv = {&args[0][0], &args[1][0], nullptr};
+    RunResult run{};
+    run.err = captured_output([&](std::FILE* err) {
+        if (out != nullptr) {
+            run.status = run_program(2, argv.data(), reader, out, err, close_file);
+        } else {
+            run.out = captured_output([&](std::FILE* captured) {
+                run.status = run_program(2, argv.data(), reader, captured, err, close_file);
+            });
+        }
+    });
+    return run;
 }
 
-TEST(FaultTest, ReadErrorMidwayIsTheEndOfInput) {
-    // After whole pairs: the report of those pairs; nothing more is read.
-    EXPECT_EQ(run_record_with_failure(expected::WORKED_EXAMPLE, "9 9 9 9\n"),
-              "0:" + expected::WORKED_EXAMPLE_REPORT);
-    EXPECT_EQ(source.calls_after_failure, 0u);
-    // Inside the last number: it ends where the bytes ended.
-    EXPECT_EQ(run_record_with_failure(expected::WORKED_EXAMPLE.substr(0, 54), "5 7\n"),
-              "0:" + expected::WORKED_EXAMPLE_REPORT);
-    // Before any byte: no first pair.
-    EXPECT_EQ(run_record_with_failure("", "0 1\n"), "1:" + expected::NO_DATA);
-    EXPECT_EQ(source.calls_after_failure, 0u);
+// The source: data, then a read that fails with EIO when fail is set, then
+// bytes that must never be read.
+void serve(const std::string& data, bool fail) {
+    source = MemorySource{};
+    source.data = data;
+    source.fail_at_end = fail;
+    source.after_failure = "9 9 9 9\n";
+}
+
+TEST(ReadFailureTest, AReadErrorEndsTheRunWithItsMessageAndStatusOne) {
+    ScratchDir dir;
+    const std::string name = dir.write("record.txt", "");  // opened; its bytes come from source
+    const std::string greeting = expected::greeting({"quarvel", name}) + expected::opened(name);
+    static const std::string EMPTY;
+    static const std::string partial_number = expected::WORKED_EXAMPLE.substr(0, 54);
+    struct Case {
+        const char* what;
+        const std::string& data;
+        std::string out;
+    } cases[] = {
+        // After whole pairs: the report of those pairs, then the message.
+        {"midway, after whole pairs", expected::WORKED_EXAMPLE,
+         greeting + expected::WORKED_EXAMPLE_REPORT + expected::failed_to_read(name)},
+        // Inside the last number: it ends where the bytes ended.
+        {"midway, inside a number", partial_number,
+         greeting + expected::WORKED_EXAMPLE_REPORT + expected::failed_to_read(name)},
+        // Before any byte: the message in place of the no-data message.
+        {"before the first pair", EMPTY,
+         greeting + expected::failed_to_read(name)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        serve(c.data, true);
+        RunResult run = run_with(name, close_input);
+        EXPECT_EQ(run.out, c.out);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(source.calls_after_failure, 0u);  // nothing is read after the error
+        // A failing close changes nothing of it: the status stays 1.
+        serve(c.data, true);
+        run = run_with(name, failing_close);
+        EXPECT_EQ(run.out, c.out);
+        EXPECT_EQ(run.status, 1);
+    }
+
+    // The end of the file is no error.
+    serve(expected::WORKED_EXAMPLE, false);
+    RunResult run = run_with(name, close_input);
+    EXPECT_EQ(run.out, greeting + expected::WORKED_EXAMPLE_REPORT);
+    EXPECT_EQ(run.status, 0);
+}
+
+TEST(ReadFailureTest, AFailingCloseAfterAReportEndsWithMinusOne) {
+    ScratchDir dir;
+    const std::string name = dir.write("record.txt", "");
+    serve(expected::WORKED_EXAMPLE, false);
+    RunResult run = run_with(name, failing_close);
+    EXPECT_EQ(run.out, expected::greeting({"quarvel", name}) + expected::opened(name) +
+                           expected::WORKED_EXAMPLE_REPORT);
+    EXPECT_EQ(run.status, -1);
+    EXPECT_EQ(run.err, "");
+
+    // Without a report the status is that of the input: no first pair.
+    serve("", false);
+    run = run_with(name, failing_close);
+    EXPECT_EQ(run.out, expected::greeting({"quarvel", name}) + expected::opened(name) +
+                           expected::NO_DATA);
+    EXPECT_EQ(run.status, 1);
+}
+
+TEST(ReadFailureTest, AnOutputThatCannotBeWrittenEndsWithOneAndSaysWhy) {
+    ScratchDir dir;
+    const std::string name = dir.write("record.txt", "");
+    struct Case {
+        const char* what;
+        std::string data;
+        bool read_fails;
+        CloseFunction close_file;
+    } cases[] = {
+        {"a report", expected::WORKED_EXAMPLE, false, close_input},
+        {"a report, and a failing close", expected::WORKED_EXAMPLE, false, failing_close},
+        {"no first pair", "", false, close_input},
+        {"a read error", expected::WORKED_EXAMPLE, true, close_input},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::FILE* full = std::fopen("/dev/full", "w");
+        ASSERT_NE(full, nullptr);
+        serve(c.data, c.read_fails);
+        RunResult run = run_with(name, c.close_file, full);
+        std::fclose(full);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err, expected::output_lost(ENOSPC));
+    }
 }
 
 }  // namespace

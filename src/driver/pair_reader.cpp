@@ -209,7 +209,9 @@ void PairReader::fill() {
             break;
         }
         if (got < 0 && errno == EINTR) continue;
-        // End of file, or a read error, which counts as the end of input.
+        // End of file, or a read error: either ends the input, and the
+        // error is kept for the driver to report.
+        if (got < 0) read_error = errno != 0 ? errno : EIO;
         at_eof = true;
         break;
     }

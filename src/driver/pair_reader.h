@@ -49,6 +49,7 @@ struct PairReader {
     const char* pos = buffer;        // next unread byte
     const char* end = buffer;        // one past the last byte read
     bool at_eof = false;             // read gave 0, or failed: no more bytes
+    int read_error = 0;              // errno of the read that failed, if one did
     // fill() puts a NUL after the last byte read, which is no white space,
     // so skipping white space needs no comparison against end.
     char buffer[BUFFER_SIZE + 1] = {};
