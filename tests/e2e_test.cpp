@@ -98,6 +98,37 @@ INSTANTIATE_TEST_SUITE_P(
         RunCase{"EmptyName", {""}, failed(""), 1}),
     [](const testing::TestParamInfo<RunCase>& info) { return std::string(info.param.name); });
 
+// The kurtosis divides by pow(sd, 4), the standard power function's
+// fourth power. Here sd is 2.5456629138688004e-81, whose fourth power is a
+// subnormal near the midpoint between two of them: pow rounds it once and
+// the kurtosis is 8.5; (sd * sd) * (sd * sd) rounds twice and gives 7.556.
+// Found by a search over deviations whose fourth powers lie near such
+// midpoints. Kept out of the fixtures that builds compare, since a C library
+// whose pow is not correctly rounded (Windows') may print another figure.
+TEST(Run, KurtosisTakesTheFourthPowerOfTheDeviationFromPow) {
+    ScratchDir dir;
+    dir.write("k.txt", "0 0\n1 5.091325827737601e-81\n");
+    ProgramRun run = quarvel({"k.txt"}, dir.path);
+    EXPECT_EQ(run.out, greeting({"k.txt"}) + opened("k.txt") +
+                           "\n samples= 2 "
+                           "\n\n time span=            0 sec to            1 sec"
+                           "\n\n duration=            1 sec "
+                           "\n\n ymin=         0 G at            0 sec"
+                           "\n ymax= 5.091e-81 G at            1 sec"
+                           "\n\n  ave= 2.546e-81 G    std dev = 2.546e-81 G   rms=   3.6e-81 G"
+                           "\n kurtosis=       8.5"
+                           "\n\n ________________________________________________ \n\n"
+                           "\n dtmin=           1 sec\t between           1 &           0 sec\t"
+                           "\n dt   =           1 sec\t\t"
+                           "\n dtmax=           1 sec\t between           1 &           0 sec\t\n"
+                           "\n"
+                           "\n SRmin=           1 samples/sec"
+                           "\n SR   =           1 samples/sec"
+                           "\n SRmax=           1 samples/sec\n"
+                           "\n (G/bit) =       1e+90 \n");
+    EXPECT_EQ(run.status, 0);
+}
+
 TEST(Run, NoArgumentReadsAIn) {
     ScratchDir dir;
     dir.write("a.in", read_file(std::string(FIXTURE_DIR) + "/worked_example.txt"));
@@ -187,17 +218,13 @@ TEST(Examples, EachMatchesItsReport) {
 // The fixtures of hard numbers (midpoints, 2^64, 1e23, subnormals,
 // overflow, the extremes of the double range) against the reports this
 // program printed for them, so that a change of any figure shows here and
-// not only between builds. kurtosis_subnormal.txt is a record whose
-// kurtosis, 8.5, comes from pow(sd, 4) of a standard deviation near
-// 2.5e-81, whose fourth power is a subnormal near a rounding midpoint:
-// (sd * sd) * (sd * sd) rounds twice and gives 7.556; found by a search
-// over such deviations.
+// not only between builds.
 TEST(Fixtures, HardNumbersMatchTheirReports) {
     std::vector<std::string> checked = check_kept_reports(FIXTURE_DIR);
     for (const char* name :
          {"hard_numbers.txt", "hard_numbers_1e23.txt", "hard_numbers_2p64.txt",
           "hard_numbers_extremes.txt", "hard_numbers_overflow.txt",
-          "hard_numbers_subnormal.txt", "kurtosis_subnormal.txt"}) {
+          "hard_numbers_subnormal.txt"}) {
         EXPECT_NE(std::find(checked.begin(), checked.end(), name), checked.end())
             << name << " has no .report";
     }
