@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "expected_text.h"
 #include "run_program.h"
@@ -31,6 +32,18 @@ void dribble(int fd, const std::string& text) {
     }
 }
 
+// The ways standard output fails: closed; a pipe whose reader has gone,
+// with SIGPIPE ignored, so that every write fails with EPIPE; and, where
+// the system has one (FULL_DEVICE, found by CMake), a device on which every
+// write fails with ENOSPC, as on a full disk.
+enum class BadOutput { closed, broken_pipe, full_device };
+
+std::vector<BadOutput> bad_outputs() {
+    std::vector<BadOutput> outputs = {BadOutput::closed, BadOutput::broken_pipe};
+    if (std::string(FULL_DEVICE) != "") outputs.push_back(BadOutput::full_device);
+    return outputs;
+}
+
 TEST(FaultTest, FailingOrClosedStdoutKeepsTheInputsStatus) {
     ScratchDir dir;
     std::string good = dir.write("good.txt", expected::WORKED_EXAMPLE);
@@ -40,15 +53,29 @@ TEST(FaultTest, FailingOrClosedStdoutKeepsTheInputsStatus) {
         int status;
     } cases[] = {{good, 0}, {empty, 1}, {dir.path + "/missing.txt", 1}};
     for (const Case& c : cases) {
-        for (bool closed : {false, true}) {
-            SCOPED_TRACE(c.file + (closed ? ", stdout closed" : ", stdout /dev/full"));
-            int full = open("/dev/full", O_WRONLY);
+        for (BadOutput output : bad_outputs()) {
             ProgramSpawn spawn;
             spawn.argv = {"quarvel", c.file};
-            spawn.stdout_fd = closed ? -1 : full;
-            spawn.close_stdout = closed;
+            int fd = -1;
+            if (output == BadOutput::closed) {
+                spawn.close_stdout = true;
+            } else if (output == BadOutput::broken_pipe) {
+                int ends[2];
+                ASSERT_EQ(pipe(ends), 0);
+                close(ends[0]);
+                fd = ends[1];
+                spawn.ignore_sigpipe = true;
+            } else {
+                fd = open(FULL_DEVICE, O_WRONLY);
+                ASSERT_GE(fd, 0) << FULL_DEVICE;
+            }
+            SCOPED_TRACE(c.file + ", stdout " +
+                         (output == BadOutput::closed        ? "closed"
+                          : output == BadOutput::broken_pipe ? "a pipe without reader"
+                                                             : FULL_DEVICE));
+            spawn.stdout_fd = fd;
             ProgramRun run = run_program(spawn);
-            close(full);
+            if (fd >= 0) close(fd);
             EXPECT_EQ(run.signal, 0);
             EXPECT_EQ(run.status, c.status);
             EXPECT_EQ(run.out, "");
