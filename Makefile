@@ -96,15 +96,17 @@ $(addprefix test-,$(CROSS_ARCHS)): test-%: % build
 # The tests with clang and LLVM's C++ library, libc++, in $(LIBCXX_BUILD)/:
 # the C++ library of macOS and FreeBSD, whose builds this one stands in
 # for. GoogleTest is built from its sources against libc++ (the installed
-# one is built against GCC's library); the benchmark tools are left out,
-# since they need std::from_chars and std::to_chars for double, which
-# libc++ 14 lacks. Any warning stops the build.
+# one is built against GCC's library), and so is every benchmark tool whose
+# needs libc++ meets: not plain, which needs std::from_chars for double,
+# as libc++ before 20 and macOS's lack it, nor micro_bench, since the
+# installed Google Benchmark is built against GCC's library. Any warning
+# stops the build.
 LIBCXX_BUILD ?= build-libcxx
 .PHONY: test-libcxx
 test-libcxx:
 	@sh tools/install-deps libcxx
 	CC=clang CXX=clang++ cmake -S . -B $(LIBCXX_BUILD) -DQUARVEL_GTEST_SOURCE=/usr/src/googletest \
-	  -DQUARVEL_BENCH=OFF "-DCMAKE_CXX_FLAGS=-stdlib=libc++ -Werror" \
+	  -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON "-DCMAKE_CXX_FLAGS=-stdlib=libc++ -Werror" \
 	  -DCMAKE_EXE_LINKER_FLAGS=-stdlib=libc++
 	cmake --build $(LIBCXX_BUILD) -j $(JOBS)
 	cd $(LIBCXX_BUILD) && ctest --output-on-failure -j $(JOBS)
