@@ -3,8 +3,8 @@
 # the command line, by a distribution's packaging or by a toolchain file
 # stays as it was given; this file only changes CMake's own default.
 #
-# Release: -O2 with GCC and clang. -O3 throughout gains nothing measurable
-# and makes larger code; the reader's hot loops get -O3 file by file (see
+# Release: -O2 with GCC and clang, the level the benchmark's figures were
+# taken at; the reader's hot loops get -O3 file by file (see
 # quarvel_hot_sources in CMakeLists.txt). MSVC keeps CMake's own /O2.
 if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang" AND NOT CMAKE_CXX_SIMULATE_ID STREQUAL "MSVC")
   set(CMAKE_CXX_FLAGS_RELEASE_INIT "-O2")
