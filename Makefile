@@ -6,7 +6,7 @@ FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS = pair_reader_fuzz run_fuzz number_value_fuzz
 CMAKE_FLAGS ?=
-JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+JOBS ?= $(shell getconf _NPROCESSORS_ONLN 2>/dev/null || nproc 2>/dev/null || echo 2)
 PREFIX ?= /usr/local
 
 .PHONY: all deps configure build run test test-sanitize test-valgrind fuzz bench-data bench bench-ab install clean package test-package
@@ -96,18 +96,59 @@ $(addprefix test-,$(CROSS_ARCHS)): test-%: % build
 # The tests with clang and LLVM's C++ library, libc++, in $(LIBCXX_BUILD)/:
 # the C++ library of macOS and FreeBSD, whose builds this one stands in
 # for. GoogleTest is built from its sources against libc++ (the installed
-# one is built against GCC's library); the benchmark tools are left out,
-# since they need std::from_chars and std::to_chars for double, which
-# libc++ 14 lacks. Any warning stops the build.
+# one is built against GCC's library), and so is every benchmark tool whose
+# needs libc++ meets: not plain, which needs std::from_chars for double,
+# as libc++ before 20 and macOS's lack it, nor micro_bench, since the
+# installed Google Benchmark is built against GCC's library. Any warning
+# stops the build.
 LIBCXX_BUILD ?= build-libcxx
 .PHONY: test-libcxx
 test-libcxx:
 	@sh tools/install-deps libcxx
 	CC=clang CXX=clang++ cmake -S . -B $(LIBCXX_BUILD) -DQUARVEL_GTEST_SOURCE=/usr/src/googletest \
-	  -DQUARVEL_BENCH=OFF "-DCMAKE_CXX_FLAGS=-stdlib=libc++ -Werror" \
+	  -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON "-DCMAKE_CXX_FLAGS=-stdlib=libc++ -Werror" \
 	  -DCMAKE_EXE_LINKER_FLAGS=-stdlib=libc++
 	cmake --build $(LIBCXX_BUILD) -j $(JOBS)
 	cd $(LIBCXX_BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The stand-in for the systems CI cannot run (macOS, the BSDs, Fedora):
+# `make run` and `make test` in $(PORTABLE)/build, on this machine made to
+# look like one of them:
+# - GoogleTest only in a prefix of its own, $(PORTABLE)/prefix, built from
+#   Debian's GoogleTest sources and named in CMAKE_PREFIX_PATH; Google
+#   Benchmark not found;
+# - a PATH of links to every command but apt's, dpkg's and sudo's
+#   (tools/path-without-apt), so that nothing can be installed;
+# - Release flags and CXXFLAGS of the user's, each with a define that every
+#   compile must carry;
+# - the system checks of cmake/system_checks.cmake set as on a system
+#   without sched_setaffinity, std::from_chars for double and /dev/full
+#   (macOS), and the plain bit helpers, which MSVC builds use.
+# tools/check-portable then holds the build to all of that: the defines in
+# every compile, no GoogleTest header read from outside the prefix.
+PORTABLE ?= build-portable
+PORTABLE_PREFIX = $(abspath $(PORTABLE))/prefix
+PORTABLE_MARKERS = QUARVEL_USER_FLAG_CHECK QUARVEL_USER_CXXFLAGS_CHECK
+PORTABLE_CMAKE_FLAGS = -DCMAKE_EXPORT_COMPILE_COMMANDS=ON \
+  '-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DQUARVEL_USER_FLAG_CHECK' \
+  -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON -DQUARVEL_PLAIN_BITS=ON \
+  -DQUARVEL_HAVE_SCHED_SETAFFINITY=OFF -DQUARVEL_HAVE_FROM_CHARS_DOUBLE=OFF \
+  -DQUARVEL_FULL_DEVICE=
+.PHONY: test-portable
+test-portable:
+	@sh tools/install-deps googletest
+	cmake -S /usr/src/googletest -B $(PORTABLE)/googletest -DCMAKE_BUILD_TYPE=Release \
+	  -DBUILD_GMOCK=OFF -DCMAKE_INSTALL_PREFIX=$(PORTABLE_PREFIX)
+	cmake --build $(PORTABLE)/googletest -j $(JOBS)
+	cmake --install $(PORTABLE)/googletest >/dev/null
+	sh tools/path-without-apt $(PORTABLE)/path
+	@# Without apt, tools/install-deps names what is missing and goes on.
+	@out=$$(env PATH=$(abspath $(PORTABLE))/path sh tools/install-deps no-such-tool) && \
+	  echo "$$out" | grep -q 'no-such-tool' || { echo "install-deps without apt: $$out"; exit 1; }
+	env PATH=$(abspath $(PORTABLE))/path CMAKE_PREFIX_PATH=$(PORTABLE_PREFIX) \
+	  CXXFLAGS=-DQUARVEL_USER_CXXFLAGS_CHECK \
+	  $(MAKE) run test BUILD=$(PORTABLE)/build JOBS=$(JOBS) "CMAKE_FLAGS=$(PORTABLE_CMAKE_FLAGS)"
+	sh tools/check-portable $(abspath $(PORTABLE))/build $(PORTABLE_PREFIX) $(PORTABLE_MARKERS)
 
 # Each libFuzzer target for FUZZ_SECONDS, one after the other, starting from
 # the seeds in fuzz/corpus/; what the fuzzer learns stays in $(FUZZ_BUILD).
@@ -230,6 +271,6 @@ bench-ab: bench-data
 	  $(BENCH_RECORDS)
 
 clean:
-	rm -rf $(BUILD) $(SAN_BUILD) $(FUZZ_BUILD) $(PKG_BUILD) $(WIN_BUILD) $(LIBCXX_BUILD) \
+	rm -rf $(BUILD) $(SAN_BUILD) $(FUZZ_BUILD) $(PKG_BUILD) $(WIN_BUILD) $(LIBCXX_BUILD) $(PORTABLE) \
 	  $(addprefix $(CROSS_BUILD_PREFIX),$(CROSS_ARCHS))
 	if [ -d $(AB_BUILD) ]; then rm -rf $(AB_BUILD) && git worktree prune; fi

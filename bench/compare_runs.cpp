@@ -17,7 +17,6 @@
 // taken within each round, and the median of those ratios is reported.
 // Every command's output goes to /dev/null.
 #include <fcntl.h>
-#include <sched.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -32,6 +31,8 @@
 #include <string>
 #include <vector>
 
+#include "pin_cpu.h"
+
 namespace {
 
 struct Run {
@@ -45,12 +46,16 @@ struct Run {
     std::exit(1);
 }
 
+// Pins this process, and so its children, to cpu; says so, or that this
+// system cannot, when the figures will be less steady.
 void pin_to(int cpu) {
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    CPU_SET(cpu, &set);
-    if (sched_setaffinity(0, sizeof set, &set) != 0) {
-        fail("cannot pin to CPU " + std::to_string(cpu) + ": " + std::strerror(errno));
+    const int error = pin_to_cpu(cpu);
+    if (error == ENOSYS) {
+        std::printf("not pinned: this system cannot pin a process to one CPU\n");
+    } else if (error != 0) {
+        fail("cannot pin to CPU " + std::to_string(cpu) + ": " + std::strerror(error));
+    } else {
+        std::printf("pinned to CPU %d; ", cpu);
     }
 }
 
@@ -85,7 +90,7 @@ Run run(const std::vector<std::string>& args) {
     if (waited != child) fail("wait4 failed");
     double seconds = now() - start;
     if (!WIFEXITED(status) || WEXITSTATUS(status) >= 126) fail("could not run " + args[0]);
-    return Run{seconds, usage.ru_maxrss};  // ru_maxrss is in KiB here
+    return Run{seconds, usage.ru_maxrss * RU_MAXRSS_BYTES / 1024};
 }
 
 // The median of a set of per-round figures, with its smallest and largest.
@@ -244,9 +249,9 @@ int main(int argc, char** argv) {
     const int cpu = std::atoi(argv[2]);
     const int rounds = std::max(1, std::atoi(argv[3]));
     pin_to(cpu);
-    std::printf("pinned to CPU %d; %d rounds, each command once a round in turning order;\n"
+    std::printf("%d rounds, each command once a round in turning order;\n"
                 "medians of per-round figures, (min-max)\n\n",
-                cpu, rounds);
+                rounds);
     return tools ? compare_tools(rounds, argc - 4, argv + 4)
                  : compare_builds(rounds, argc - 4, argv + 4);
 }

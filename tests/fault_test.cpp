@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "expected_text.h"
 #include "run_program.h"
@@ -31,6 +32,18 @@ void dribble(int fd, const std::string& text) {
     }
 }
 
+// The ways standard output fails: closed; a pipe whose reader has gone,
+// with SIGPIPE ignored, so that every write fails with EPIPE; and, where
+// the system has one (FULL_DEVICE, found by CMake), a device on which every
+// write fails with ENOSPC, as on a full disk.
+enum class BadOutput { closed, broken_pipe, full_device };
+
+std::vector<BadOutput> bad_outputs() {
+    std::vector<BadOutput> outputs = {BadOutput::closed, BadOutput::broken_pipe};
+    if (std::string(FULL_DEVICE) != "") outputs.push_back(BadOutput::full_device);
+    return outputs;
+}
+
 TEST(FaultTest, FailingOrClosedStdoutEndsWithOneAndSaysWhyOnStderr) {
     ScratchDir dir;
     std::string good = dir.write("good.txt", expected::WORKED_EXAMPLE);
@@ -39,19 +52,35 @@ TEST(FaultTest, FailingOrClosedStdoutEndsWithOneAndSaysWhyOnStderr) {
     // standard error, the one place left, gets one line with the reason.
     const std::string inputs[] = {good, empty, dir.path + "/missing.txt"};
     for (const std::string& input : inputs) {
-        for (bool closed : {false, true}) {
-            SCOPED_TRACE(input + (closed ? ", stdout closed" : ", stdout /dev/full"));
-            int full = open("/dev/full", O_WRONLY);
+        for (BadOutput output : bad_outputs()) {
             ProgramSpawn spawn;
             spawn.argv = {"quarvel", input};
-            spawn.stdout_fd = closed ? -1 : full;
-            spawn.close_stdout = closed;
+            int fd = -1;
+            if (output == BadOutput::closed) {
+                spawn.close_stdout = true;
+            } else if (output == BadOutput::broken_pipe) {
+                int ends[2];
+                ASSERT_EQ(pipe(ends), 0);
+                close(ends[0]);
+                fd = ends[1];
+                spawn.ignore_sigpipe = true;
+            } else {
+                fd = open(FULL_DEVICE, O_WRONLY);
+                ASSERT_GE(fd, 0) << FULL_DEVICE;
+            }
+            SCOPED_TRACE(input + ", stdout " +
+                         (output == BadOutput::closed        ? "closed"
+                          : output == BadOutput::broken_pipe ? "a pipe without reader"
+                                                             : FULL_DEVICE));
+            spawn.stdout_fd = fd;
             ProgramRun run = run_program(spawn);
-            close(full);
+            if (fd >= 0) close(fd);
             EXPECT_EQ(run.signal, 0);
             EXPECT_EQ(run.status, 1);
             EXPECT_EQ(run.out, "");
-            EXPECT_EQ(run.err, expected::output_lost(closed ? EBADF : ENOSPC));
+            EXPECT_EQ(run.err, expected::output_lost(output == BadOutput::closed        ? EBADF
+                                                     : output == BadOutput::broken_pipe ? EPIPE
+                                                                                        : ENOSPC));
         }
     }
     // With standard output closed the input takes descriptor 1; it must come
@@ -63,43 +92,37 @@ TEST(FaultTest, FailingOrClosedStdoutEndsWithOneAndSaysWhyOnStderr) {
 TEST(FaultTest, PipeWhoseReaderHasGoneEndsTheRunPromptly) {
     ScratchDir dir;
     std::string file = dir.write("w.txt", expected::WORKED_EXAMPLE);
-    // The child inherits what this process does with SIGPIPE: by default
-    // the run is killed by it, like any filter; where it is ignored, the
-    // write fails instead, and the run ends with status 1 and the reason.
-    for (bool ignored : {false, true}) {
-        SCOPED_TRACE(ignored ? "SIGPIPE ignored" : "SIGPIPE by default");
-        int out[2];
-        ASSERT_EQ(pipe(out), 0);
-        close(out[0]);
-        ProgramSpawn spawn;
-        spawn.argv = {"quarvel", file};
-        spawn.stdout_fd = out[1];
-        void (*before)(int) = signal(SIGPIPE, ignored ? SIG_IGN : SIG_DFL);
-        ProgramRun run = run_program(spawn);
-        signal(SIGPIPE, before);
-        close(out[1]);
-        if (ignored) {
-            EXPECT_EQ(run.signal, 0);
-            EXPECT_EQ(run.status, 1);
-            EXPECT_EQ(run.err, expected::output_lost(EPIPE));
-        } else {
-            EXPECT_EQ(run.signal, SIGPIPE);
-            EXPECT_EQ(run.err, "");
-        }
-    }
+    // SIGPIPE at its default: the run is killed by it, like any filter.
+    // (Where it is ignored, the run ends with status 1 and the reason: see
+    // above.)
+    int out[2];
+    ASSERT_EQ(pipe(out), 0);
+    close(out[0]);
+    ProgramSpawn spawn;
+    spawn.argv = {"quarvel", file};
+    spawn.stdout_fd = out[1];
+    void (*before)(int) = signal(SIGPIPE, SIG_DFL);
+    ProgramRun run = run_program(spawn);
+    signal(SIGPIPE, before);
+    close(out[1]);
+    EXPECT_EQ(run.signal, SIGPIPE);
+    EXPECT_EQ(run.err, "");
 }
 
-// A read that fails on a real file: on Linux, /proc/self/mem opens, and its
-// first read, at the unmapped address 0, fails with EIO. The message takes
-// the place of the no-data message.
+#ifdef FAILING_READ_FILE
+// A read that fails on a real file, where the system has one (found by
+// CMake): Linux's /proc/self/mem opens, and its first read, at the unmapped
+// address 0, fails with EIO. The message takes the place of the no-data
+// message.
 TEST(FaultTest, ReadErrorBeforeTheFirstPair) {
-    const std::string name = "/proc/self/mem";
+    const std::string name = FAILING_READ_FILE;
     ProgramRun run = run_quarvel({"quarvel", name});
     EXPECT_EQ(run.out, expected::greeting({"quarvel", name}) + expected::opened(name) +
                            expected::failed_to_read(name));
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "");
 }
+#endif
 
 TEST(FaultTest, PipeAndFifoGiveTheReportOfTheFile) {
     ScratchDir dir;

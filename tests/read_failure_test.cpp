@@ -3,9 +3,11 @@
 // that fails to close, driven in process through the reader's read function
 // and the run's close function. Neither may end as a success: the status
 // says so, and so does the text. A standard output that cannot be written
-// is here too, as a stream on /dev/full, beside the same fault made real in
-// fault_test.cpp.
+// is here too, as a stream on a pipe whose reader has gone, beside the same
+// faults made real in fault_test.cpp.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -146,13 +148,20 @@ TEST(ReadFailureTest, AnOutputThatCannotBeWrittenEndsWithOneAndSaysWhy) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        std::FILE* full = std::fopen("/dev/full", "w");
-        ASSERT_NE(full, nullptr);
+        // A pipe whose reader has gone, with SIGPIPE ignored: every write
+        // fails with EPIPE.
+        int ends[2];
+        ASSERT_EQ(pipe(ends), 0);
+        close(ends[0]);
+        std::FILE* gone = fdopen(ends[1], "w");
+        ASSERT_NE(gone, nullptr);
+        void (*before)(int) = signal(SIGPIPE, SIG_IGN);
         serve(c.data, c.read_fails);
-        RunResult run = run_with(name, c.close_file, full);
-        std::fclose(full);
+        RunResult run = run_with(name, c.close_file, gone);
+        signal(SIGPIPE, before);
+        std::fclose(gone);
         EXPECT_EQ(run.status, 1);
-        EXPECT_EQ(run.err, expected::output_lost(ENOSPC));
+        EXPECT_EQ(run.err, expected::output_lost(EPIPE));
     }
 }
 

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <functional>
 #include <string>
 #include <thread>
@@ -31,6 +32,7 @@ struct ProgramSpawn {
     std::function<void(int fd)> feed_stdin;
     int stdout_fd = -1;              // -1 captures it into ProgramRun::out
     bool close_stdout = false;       // start with standard output closed
+    bool ignore_sigpipe = false;     // a write to a pipe nobody reads fails with EPIPE
 };
 
 namespace program_detail {
@@ -74,6 +76,7 @@ inline ProgramRun run_program(const ProgramSpawn& spawn) {
         }
         dup2(err_pipe[1], 2);
         for (int fd = 3; fd < 1024; ++fd) close(fd);
+        if (spawn.ignore_sigpipe) std::signal(SIGPIPE, SIG_IGN);  // kept across execve
         if (!spawn.cwd.empty() && chdir(spawn.cwd.c_str()) != 0) _exit(126);
         execve(spawn.path.c_str(), argv.data(), envp);
         _exit(127);
@@ -101,7 +104,7 @@ inline ProgramRun run_program(const ProgramSpawn& spawn) {
     if (wait4(pid, &wstatus, 0, &usage) == pid) {
         if (WIFEXITED(wstatus)) run.status = WEXITSTATUS(wstatus);
         if (WIFSIGNALED(wstatus)) run.signal = WTERMSIG(wstatus);
-        run.max_rss_kib = usage.ru_maxrss;
+        run.max_rss_kib = usage.ru_maxrss * RU_MAXRSS_BYTES / 1024;  // the system's unit
     }
     return run;
 }
