@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <new>
+#include <memory>
 #include <string>
 
 #include "capture_output.h"
@@ -15,7 +15,6 @@
 
 namespace {
 
-PairReader reader;  // too large for the stack
 MemorySource source;
 
 // A whole run on a source that serves before, then fails, then would serve
@@ -25,12 +24,12 @@ std::string run_record_with_failure(const std::string& before, const std::string
     source.data = before;
     source.fail_at_end = true;
     source.after_failure = after;
-    new (&reader) PairReader;
-    read_from(reader, source);
-    reader.read_size = 5;
+    auto reader = std::make_unique<PairReader>();  // too large for the stack
+    read_from(*reader, source);
+    reader->read_size = 5;
     int status = -1;
     std::string text =
-        captured_output([&](std::FILE* out) { status = process_record(reader, out); });
+        captured_output([&](std::FILE* out) { status = process_record(*reader, out); });
     return std::to_string(status) + ":" + text;
 }
 

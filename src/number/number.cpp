@@ -1,55 +1,40 @@
-// The value of a decimal number, mantissa * 10^exp10, as the nearest double
-// (ties to even), without strtod for all but the rarest numbers:
+// The number module's conversion, stage by stage, and the scan of the
+// digits beyond the nineteenth. A scanned number, digits * 10^exp10, goes
+// to the nearest double (ties to even) through the first stage that can
+// tell it:
 //
-//   1. a mantissa and a power of ten that are both exact doubles take one
-//      correctly rounded multiplication or division;
-//   2. any other mantissa of up to nineteen digits, with any exponent, takes
-//      the Eisel-Lemire method: the mantissa times the 128 leading bits of
-//      5^exp10, from which the double's 53 bits and its rounding follow,
-//      unless the product's error could change them;
-//   3. a decimal that step 2 leaves undecided because it is a binary
-//      fraction, such as 0.0625 written with nineteen digits, is divided
-//      exactly by its power of five;
-//   4. what none of these decides is left to the caller, which asks strtod.
-#pragma once
+//   1. exact operands (number.h): a mantissa and a power of ten that are
+//      both exact doubles take one correctly rounded multiplication or
+//      division;
+//   2. Eisel-Lemire: any other mantissa of up to nineteen digits, with any
+//      exponent, is multiplied by the 128 leading bits of 5^exp10, from
+//      which the double's 53 bits and its rounding follow, unless the
+//      product's error could change them;
+//   3. binary fractions and halfway points, which step 2 leaves undecided,
+//      are divided exactly by their power of five;
+//   4. a number with more than nineteen significant digits lies between
+//      its first nineteen and the next value up: where both give the same
+//      double, that is the answer;
+//   5. strtod on the number's text decides the rest.
+#include "number/number.h"
 
 #include <cmath>
-#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 
-#include "driver/powers_of_five.h"
-#include "common/bits.h"
+#include "number/powers_of_five.h"
 
-constexpr uint64_t EXACT_MANTISSA_MAX = 1ULL << 53;  // every integer up to here is a double
-constexpr int EXACT_POWER_MAX = 22;                  // 10^22 is the largest exact power of ten
-constexpr int EXACT_FIVE_MAX = 27;                   // 5^27 is the largest below 2^64
+namespace {
 
-constexpr double POWERS_OF_TEN[EXACT_POWER_MAX + 1] = {
-    1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22,
-};
-
+constexpr int EXACT_FIVE_MAX = 27;  // 5^27 is the largest below 2^64
 constexpr uint64_t DOUBLE_INFINITY_BITS = 0x7FFULL << 52;
 constexpr int DOUBLE_EXPONENT_INFINITE = 0x7FF;
-
-// Step 1: both operands are exact, so the one rounding of the product or
-// quotient is the correctly rounded value. False when they are not. Short
-// decimals take it: without it R1 takes 29% more time, R2 21% and the
-// integer codes 18% (pinned A/B, 7 rounds).
-inline bool exact_operands_value(uint64_t mantissa, int exp10, double& magnitude) {
-    if (mantissa > EXACT_MANTISSA_MAX || exp10 < -EXACT_POWER_MAX || exp10 > EXACT_POWER_MAX) {
-        return false;
-    }
-    magnitude = exp10 < 0 ? static_cast<double>(mantissa) / POWERS_OF_TEN[-exp10]
-                          : static_cast<double>(mantissa) * POWERS_OF_TEN[exp10];
-    return true;
-}
 
 // floor(exp10 * log2 10) for every exponent of the table, as its maker
 // checks.
 inline int floor_log2_of_ten_to(int exp10) { return (exp10 * 217706) >> 16; }
 
-// Step 2, for a mantissa that is not 0: the bits of the nearest double, or
+// Stage 2, for a mantissa that is not 0: the bits of the nearest double, or
 // false when the 128-bit product cannot tell them.
 //
 // The table's entry for exp10 is 5^exp10 truncated to 128 bits, so the
@@ -59,7 +44,7 @@ inline int floor_log2_of_ten_to(int exp10) { return (exp10 * 217706) >> 16; }
 // out of the bits below the kept 54 could change those, and it can only
 // happen where those bits are all ones: the first word's nine lowest bits,
 // and then the second word at its top.
-inline bool eisel_lemire_bits(uint64_t mantissa, int exp10, uint64_t& bits) {
+bool eisel_lemire_bits(uint64_t mantissa, int exp10, uint64_t& bits) {
     if (exp10 < POWER_OF_FIVE_SMALLEST) {  // below half the least subnormal
         bits = 0;
         return true;
@@ -126,14 +111,14 @@ inline bool eisel_lemire_bits(uint64_t mantissa, int exp10, uint64_t& bits) {
     return true;
 }
 
-// Step 3. Where 5^-exp10 divides the mantissa, for exp10 from -27 to -1,
+// Stage 3. Where 5^-exp10 divides the mantissa, for exp10 from -27 to -1,
 // the value is a binary fraction, m 2^exp10 with the integer m = mantissa /
 // 5^-exp10: converting m to a double rounds it once, to nearest and ties to
 // even, and the scaling by 2^exp10 is exact. Such values, exact doubles and
 // the halfway points between two, are what the table's shortfall leaves
-// step 2 unable to tell; times at a rate of a power of two are made of
+// stage 2 unable to tell; times at a rate of a power of two are made of
 // them. False for any other decimal.
-inline bool binary_fraction_value(uint64_t mantissa, int exp10, double& magnitude) {
+bool binary_fraction_value(uint64_t mantissa, int exp10, double& magnitude) {
     if (exp10 >= 0 || exp10 < -EXACT_FIVE_MAX) return false;
     uint64_t five = 1;
     for (int k = exp10; k < 0; ++k) five *= 5;
@@ -142,9 +127,9 @@ inline bool binary_fraction_value(uint64_t mantissa, int exp10, double& magnitud
     return true;
 }
 
-// mantissa * 10^exp10, the mantissa exact, as the nearest double; false
-// when steps 1 to 3 cannot tell.
-inline bool decimal_magnitude(uint64_t mantissa, int exp10, double& magnitude) {
+// mantissa * 10^exp10, the mantissa exact, as the nearest double by stages
+// 1 to 3; false when they cannot tell.
+bool exact_mantissa_value(uint64_t mantissa, int exp10, double& magnitude) {
     if (mantissa == 0) {  // zero whatever the exponent
         magnitude = 0.0;
         return true;
@@ -156,4 +141,62 @@ inline bool decimal_magnitude(uint64_t mantissa, int exp10, double& magnitude) {
     }
     std::memcpy(&magnitude, &bits, sizeof magnitude);
     return true;
+}
+
+// Stage 4, for a number whose digits go on past the kept ones: its value
+// lies above digits * 10^exp10 and below (digits + 1) * 10^exp10, so where
+// both round to the same double that is the answer. False otherwise.
+bool bracket_value(uint64_t digits, int exp10, double& magnitude) {
+    double above;
+    return exact_mantissa_value(digits, exp10, magnitude) &&
+           exact_mantissa_value(digits + 1, exp10, above) &&
+           std::memcmp(&magnitude, &above, sizeof magnitude) == 0;
+}
+
+// Stage 5: strtod on the number's text, which alone holds all its digits.
+// The scan marked where the text that strtod reads ends: before an
+// exponent letter that no digit follows, which means "times one" here and
+// which strtod would not take.
+double strtod_value(const NumberScan& s) {
+    // A sign and NUMBER_TEXT_LIMIT characters, and the terminator. The
+    // program never calls setlocale, so strtod's point is '.'.
+    char text[1 + NUMBER_TEXT_LIMIT + 1];
+    const size_t length = static_cast<size_t>(s.value_end - s.first);
+    std::memcpy(text, s.first, length);
+    text[length] = '\0';
+    return std::strtod(text, nullptr);
+}
+
+}  // namespace
+
+const char* scan_long_digits(NumberScan& s, const char* p, const char* lim, bool after_point) {
+    int kept = 0;  // the significant digits in s.digits
+    for (uint64_t rest = s.digits; rest != 0; rest /= 10) ++kept;
+    for (; p < lim; ++p) {
+        if (*p == '.' && !after_point) {
+            after_point = true;
+            continue;
+        }
+        if (!is_digit(static_cast<unsigned char>(*p))) break;
+        const unsigned digit = static_cast<unsigned char>(*p - '0');
+        if (kept == 0 && digit == 0) {  // a leading zero
+            s.exp10 -= after_point;
+        } else if (kept < NUMBER_DIGITS_KEPT) {
+            s.digits = s.digits * 10 + digit;
+            ++kept;
+            s.exp10 -= after_point;
+        } else {
+            s.dropped |= digit != 0;
+            s.exp10 += !after_point;
+        }
+    }
+    return p;
+}
+
+double later_stages_value(const NumberScan& s) {
+    double magnitude;
+    const bool told = s.dropped ? bracket_value(s.digits, s.exp10, magnitude)
+                                : exact_mantissa_value(s.digits, s.exp10, magnitude);
+    if (!told) return strtod_value(s);
+    return s.negative ? -magnitude : magnitude;
 }

@@ -1,0 +1,212 @@
+// The number module: one number's text read once, by scan_number, into a
+// NumberScan, and that record turned once, by number_value, into the
+// correctly rounded double. The grammar lives here and nowhere else.
+//
+// Grammar of one number: an optional sign, digits with an optional decimal
+// point, then, only after at least one digit, an optional exponent letter
+// (e or E) with an optional sign and digits; the letter and its sign are
+// part of the number even when no digit follows, and a missing exponent
+// counts as zero. At most NUMBER_TEXT_LIMIT characters after the sign. The
+// number ends at the first character that does not fit.
+//
+// The scan is in this header, inlined into its caller, since it runs for
+// every number of the input; the conversion's rarer stages are in
+// number.cpp.
+#pragma once
+
+#include <cstdint>
+
+#include "common/bits.h"
+
+constexpr int NUMBER_TEXT_LIMIT = 349;
+// The significant digits kept: 10^19 - 1 fits in 64 bits.
+constexpr int NUMBER_DIGITS_KEPT = 19;
+
+inline bool is_digit(unsigned char c) { return static_cast<unsigned>(c - '0') < 10; }
+
+// One number's text as the scan read it. Its value is digits * 10^exp10,
+// or, when dropped, a little more: between that and (digits + 1) * 10^exp10.
+struct NumberScan {
+    const char* first;      // the sign, or the first digit or point
+    const char* value_end;  // the end of the text strtod reads: before an exponent letter, and its sign, that no digit follows
+    const char* end;        // where the scan stopped: the first character that is not the number's
+    uint64_t digits;        // the first NUMBER_DIGITS_KEPT significant digits, leading zeros skipped
+    int exp10;              // the exponent part, less the fraction digits kept, plus the integer digits dropped
+    bool negative;          // a '-' sign
+    bool dropped;           // a nonzero digit came after the kept ones
+    bool has_digits;        // a digit before the exponent; without one the scan failed
+};
+
+namespace number_detail {
+
+// Beyond any finite double's exponent, and far from int's limits.
+constexpr int EXPONENT_CAP = 100000;
+
+inline const char* scan_digits(const char* p, const char* lim, uint64_t& mantissa) {
+    while (p < lim && is_digit(static_cast<unsigned char>(*p))) {
+        mantissa = mantissa * 10 + static_cast<unsigned char>(*p - '0');
+        ++p;
+    }
+    return p;
+}
+
+// Records print fractions of six or seven digits, so a fraction's digits
+// are read eight at a time, as one word: 31% less end-to-end time on R1
+// and 24% on the shortest round-trip record than a digit at a time (pinned
+// A/B, 7 rounds).
+constexpr uint64_t bytes_of(unsigned char c) { return 0x0101010101010101ULL * c; }
+
+constexpr uint64_t DIGIT_SCALE[9] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+
+// Eight bytes, the first in the lowest byte, on any machine; the compiler
+// makes one load of it where the machine's order is that one.
+inline uint64_t load_word(const char* p) {
+    uint64_t word = 0;
+    for (int i = 0; i < 8; ++i) word |= uint64_t{static_cast<unsigned char>(p[i])} << (8 * i);
+    return word;
+}
+
+// The value of eight digits given as their values, one a byte, the first in
+// the lowest byte: pairs, then fours, then all eight, in three
+// multiplications.
+inline uint64_t eight_digits_value(uint64_t digits) {
+    digits = digits * 10 + (digits >> 8);  // byte i: ten times digit i, plus digit i + 1
+    const uint64_t pairs = 0x000000FF000000FFULL;
+    return ((digits & pairs) * (100 + (1000000ULL << 32)) +
+            ((digits >> 16) & pairs) * (1 + (10000ULL << 32))) >>
+           32;
+}
+
+// Fraction digits, at most budget of them; the caller hands any further
+// digit to scan_long_digits.
+inline const char* scan_fraction_digits(const char* p, const char* lim, long budget,
+                                        uint64_t& mantissa) {
+    while (lim - p >= 8) {
+        uint64_t values = load_word(p) ^ bytes_of('0');  // a digit's byte becomes its value
+        // The high half of a byte is set where the byte is no digit: a
+        // digit's value is at most 9, and 6 more is still below 16. Exact up
+        // to the first such byte; a carry out of it may mark later bytes,
+        // which are not looked at.
+        uint64_t stops = (values | (values + bytes_of(6))) & bytes_of(0xF0);
+        if (stops == 0) {
+            if (budget < 8) return p;
+            mantissa = mantissa * DIGIT_SCALE[8] + eight_digits_value(values);
+            p += 8;
+            budget -= 8;
+            continue;
+        }
+        unsigned count = static_cast<unsigned>(count_trailing_zeros(stops)) / 8;
+        if (count == 0 || count > budget) return p;
+        // Shifted up, the digits come after zeros, which count as leading
+        // zeros, and the bytes from the stop on are gone.
+        mantissa = mantissa * DIGIT_SCALE[count] + eight_digits_value(values << (64 - 8 * count));
+        return p + count;
+    }
+    // Fewer than eight characters left.
+    return scan_digits(p, lim - p > budget ? p + budget : lim, mantissa);
+}
+
+}  // namespace number_detail
+
+// The digits after the first NUMBER_DIGITS_KEPT, for the rare number that
+// has more: s.digits holds the exact value of the digits so far and s.exp10
+// their scale; the digits from p on, and the point if after_point is
+// false, are taken one at a time, the significant ones kept up to the
+// limit and the rest noted. Returns where the digits end.
+const char* scan_long_digits(NumberScan& s, const char* p, const char* lim, bool after_point);
+
+// Reads one number from first, taking no character at or beyond last. The
+// integer and fraction digits go straight into the mantissa while there
+// are at most NUMBER_DIGITS_KEPT of them, which is every number of every
+// record but the longest; then the exponent. Inlined into read_pair: 18%
+// less time on the noise record, 8% on %.17g and 6% on R1 than a call for
+// each number (pinned A/B, 11 rounds).
+QUARVEL_ALWAYS_INLINE NumberScan scan_number(const char* first, const char* last) {
+    using namespace number_detail;
+    NumberScan s;
+    s.first = first;
+    const char* p = first;
+    s.negative = false;
+    if (p < last && (*p == '+' || *p == '-')) {
+        s.negative = *p == '-';
+        ++p;
+    }
+    const char* const lim = last - p > NUMBER_TEXT_LIMIT ? p + NUMBER_TEXT_LIMIT : last;
+
+    const char* const integer = p;
+    uint64_t mantissa = 0;
+    p = scan_digits(p, lim - p > NUMBER_DIGITS_KEPT ? p + NUMBER_DIGITS_KEPT : lim, mantissa);
+    const long integer_digits = p - integer;
+    long fraction_digits = 0;
+    bool after_point = false;
+    if (p < lim && *p == '.') {
+        after_point = true;
+        const char* const fraction = ++p;
+        p = scan_fraction_digits(p, lim, NUMBER_DIGITS_KEPT - integer_digits, mantissa);
+        fraction_digits = p - fraction;
+    }
+    s.digits = mantissa;
+    s.exp10 = -static_cast<int>(fraction_digits);  // at most NUMBER_TEXT_LIMIT
+    s.dropped = false;
+    s.has_digits = integer_digits + fraction_digits != 0;
+    if (p < lim && is_digit(static_cast<unsigned char>(*p))) {
+        p = scan_long_digits(s, p, lim, after_point);
+    }
+    s.value_end = p;
+    if (s.has_digits && p < lim && (*p == 'e' || *p == 'E')) {
+        ++p;
+        bool negative = false;
+        if (p < lim && (*p == '+' || *p == '-')) {
+            negative = *p == '-';
+            ++p;
+        }
+        const char* const exponent = p;
+        int value = 0;
+        while (p < lim && is_digit(static_cast<unsigned char>(*p))) {
+            if (value < EXPONENT_CAP) value = value * 10 + (*p - '0');
+            ++p;
+        }
+        if (p != exponent) s.value_end = p;
+        s.exp10 += negative ? -value : value;
+    }
+    s.end = p;
+    return s;
+}
+
+// ---- The conversion ---------------------------------------------------
+
+constexpr int EXACT_POWER_MAX = 22;  // 10^22 is the largest exact power of ten
+constexpr uint64_t EXACT_MANTISSA_MAX = 1ULL << 53;  // every integer up to here is a double
+
+constexpr double POWERS_OF_TEN[EXACT_POWER_MAX + 1] = {
+    1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22,
+};
+
+// Stage 1, exact operands: a mantissa and a power of ten that are both
+// exact doubles take one correctly rounded multiplication or division.
+// False when they are not. Short decimals take it: without it R1 takes 29%
+// more time, R2 21% and the integer codes 18% (pinned A/B, 7 rounds).
+inline bool exact_operands_value(uint64_t mantissa, int exp10, double& magnitude) {
+    if (mantissa > EXACT_MANTISSA_MAX || exp10 < -EXACT_POWER_MAX || exp10 > EXACT_POWER_MAX) {
+        return false;
+    }
+    magnitude = exp10 < 0 ? static_cast<double>(mantissa) / POWERS_OF_TEN[-exp10]
+                          : static_cast<double>(mantissa) * POWERS_OF_TEN[exp10];
+    return true;
+}
+
+// The stages after the first, in number.cpp: Eisel-Lemire, the binary
+// fractions and halfway points, the bracket of a longer number, strtod.
+double later_stages_value(const NumberScan& s);
+
+// The correctly rounded double of a scanned number that has digits:
+// overflow gives a signed infinity, underflow a signed zero. Stage 1 here,
+// inlined into the reader; the others out of line.
+inline double number_value(const NumberScan& s) {
+    double magnitude;
+    if (!s.dropped && exact_operands_value(s.digits, s.exp10, magnitude)) {
+        return s.negative ? -magnitude : magnitude;
+    }
+    return later_stages_value(s);
+}
