@@ -9,14 +9,16 @@
 // counts as zero. At most NUMBER_TEXT_LIMIT characters after the sign. The
 // number ends at the first character that does not fit.
 //
-// The scan is in this header, inlined into its caller, since it runs for
-// every number of the input; the conversion's rarer stages are in
-// number.cpp.
+// The scan and the conversion's first two stages are in this header,
+// inlined into the reader, since they run for every number of the input;
+// the conversion's rarer stages are in number.cpp.
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #include "common/bits.h"
+#include "number/powers_of_five.h"
 
 constexpr int NUMBER_TEXT_LIMIT = 349;
 // The significant digits kept: 10^19 - 1 fits in 64 bits.
@@ -109,11 +111,19 @@ inline const char* scan_fraction_digits(const char* p, const char* lim, long bud
 }  // namespace number_detail
 
 // The digits after the first NUMBER_DIGITS_KEPT, for the rare number that
-// has more: s.digits holds the exact value of the digits so far and s.exp10
+// has more: digits holds the exact value of the digits so far and exp10
 // their scale; the digits from p on, and the point if after_point is
 // false, are taken one at a time, the significant ones kept up to the
-// limit and the rest noted. Returns where the digits end.
-const char* scan_long_digits(NumberScan& s, const char* p, const char* lim, bool after_point);
+// limit and the rest noted. Everything goes by value, so that the scan's
+// record, which no call sees, stays in registers.
+struct LongDigits {
+    const char* end;  // where the digits end
+    uint64_t digits;
+    int exp10;
+    bool dropped;
+};
+LongDigits scan_long_digits(const char* p, const char* lim, uint64_t digits, int exp10,
+                            bool after_point);
 
 // Reads one number from first, taking no character at or beyond last. The
 // integer and fraction digits go straight into the mantissa while there
@@ -150,7 +160,11 @@ QUARVEL_ALWAYS_INLINE NumberScan scan_number(const char* first, const char* last
     s.dropped = false;
     s.has_digits = integer_digits + fraction_digits != 0;
     if (p < lim && is_digit(static_cast<unsigned char>(*p))) {
-        p = scan_long_digits(s, p, lim, after_point);
+        const LongDigits rest = scan_long_digits(p, lim, s.digits, s.exp10, after_point);
+        p = rest.end;
+        s.digits = rest.digits;
+        s.exp10 = rest.exp10;
+        s.dropped = rest.dropped;
     }
     s.value_end = p;
     if (s.has_digits && p < lim && (*p == 'e' || *p == 'E')) {
@@ -196,17 +210,115 @@ inline bool exact_operands_value(uint64_t mantissa, int exp10, double& magnitude
     return true;
 }
 
-// The stages after the first, in number.cpp: Eisel-Lemire, the binary
-// fractions and halfway points, the bracket of a longer number, strtod.
-double later_stages_value(const NumberScan& s);
+constexpr int EXACT_FIVE_MAX = 27;  // 5^27 is the largest below 2^64
+constexpr uint64_t DOUBLE_INFINITY_BITS = 0x7FFULL << 52;
+constexpr int DOUBLE_EXPONENT_INFINITE = 0x7FF;
+
+// floor(exp10 * log2 10) for every exponent of the table, as its maker
+// checks.
+inline int floor_log2_of_ten_to(int exp10) { return (exp10 * 217706) >> 16; }
+
+// Stage 2, for a mantissa that is not 0: the bits of the nearest double, or
+// false when the 128-bit product cannot tell them.
+//
+// The table's entry for exp10 is 5^exp10 truncated to 128 bits, so the
+// product from which the bits are taken is at most a little below the
+// exact value: in units of the second word, by less than one after the
+// first multiplication and less than two after the second. Only a carry
+// out of the bits below the kept 54 could change those, and it can only
+// happen where those bits are all ones: the first word's nine lowest bits,
+// and then the second word at its top.
+inline bool eisel_lemire_bits(uint64_t mantissa, int exp10, uint64_t& bits) {
+    if (exp10 < POWER_OF_FIVE_SMALLEST) {  // below half the least subnormal
+        bits = 0;
+        return true;
+    }
+    if (exp10 > POWER_OF_FIVE_LARGEST) {  // beyond the largest double
+        bits = DOUBLE_INFINITY_BITS;
+        return true;
+    }
+    const int leading_zeros = count_leading_zeros(mantissa);
+    const uint64_t w = mantissa << leading_zeros;
+    const uint64_t* five = POWERS_OF_FIVE[exp10 - POWER_OF_FIVE_SMALLEST];
+    Product128 p = multiply_64x64(w, five[0]);
+    constexpr uint64_t LOW_BITS = 0x1FF;
+    if ((p.high & LOW_BITS) == LOW_BITS) {
+        const Product128 rest = multiply_64x64(w, five[1]);
+        p.low += rest.high;
+        p.high += p.low < rest.high;
+        if ((p.high & LOW_BITS) == LOW_BITS && p.low >= ~uint64_t{0} - 1) return false;
+    }
+
+    // The product's top bit is bit 127 or 126: keep 54 bits, the double's 53
+    // and one for rounding.
+    const int upper = static_cast<int>(p.high >> 63);
+    const int shift = upper + 9;
+    uint64_t m = p.high >> shift;
+    int exponent = floor_log2_of_ten_to(exp10) + 1086 + upper - leading_zeros;  // biased
+
+    if (exponent <= 0) {
+        // Subnormal or zero: fewer bits, rounded half up, since no decimal
+        // of nineteen digits lies exactly halfway between two subnormals.
+        if (1 - exponent >= 64) {
+            bits = 0;
+            return true;
+        }
+        m >>= 1 - exponent;
+        m += m & 1;
+        m >>= 1;
+        // Rounding up may reach the least normal double, whose exponent
+        // field is 1: the bit above the fraction lands there by itself.
+        bits = m;
+        return true;
+    }
+
+    // A decimal lies exactly halfway between two doubles only for exponents
+    // from -4 to 23, and the product is exact for 0 to 27: there a tie shows
+    // as the rounding bit alone, and goes to the even neighbour. For -4 to
+    // -1 a tie shows as a product just below it, all ones, which the carry
+    // test above hands back.
+    if (exp10 >= 0 && exp10 <= EXACT_FIVE_MAX && p.low == 0 &&
+        (p.high & ((uint64_t{1} << shift) - 1)) == 0 && (m & 3) == 1) {
+        m &= ~uint64_t{1};
+    }
+    m += m & 1;
+    m >>= 1;
+    if (m >> 53 != 0) {  // rounded up into the next power of two
+        m >>= 1;
+        ++exponent;
+    }
+    if (exponent >= DOUBLE_EXPONENT_INFINITE) {
+        bits = DOUBLE_INFINITY_BITS;
+        return true;
+    }
+    bits = static_cast<uint64_t>(exponent) << 52 | (m & DOUBLE_FRACTION_MASK);
+    return true;
+}
+
+// Stage 2 as a value: false when the product cannot tell it.
+inline bool eisel_lemire_value(uint64_t mantissa, int exp10, double& magnitude) {
+    uint64_t bits;
+    if (!eisel_lemire_bits(mantissa, exp10, bits)) return false;
+    std::memcpy(&magnitude, &bits, sizeof magnitude);
+    return true;
+}
+
+// The stages after the second, in number.cpp. Stages 3 and 4, the binary
+// fractions and halfway points, and the bracket of a longer number: the
+// magnitude, or false when they cannot tell it. Stage 5:
+// strtod on the text [first, value_end). They take the record's fields,
+// for the same reason as above.
+bool later_stages_magnitude(uint64_t digits, int exp10, bool dropped, double& magnitude);
+double strtod_value(const char* first, const char* value_end);
 
 // The correctly rounded double of a scanned number that has digits:
-// overflow gives a signed infinity, underflow a signed zero. Stage 1 here,
-// inlined into the reader; the others out of line.
+// overflow gives a signed infinity, underflow a signed zero. Stages 1 and
+// 2 inlined into the reader, the rarer ones out of line.
 inline double number_value(const NumberScan& s) {
     double magnitude;
-    if (!s.dropped && exact_operands_value(s.digits, s.exp10, magnitude)) {
-        return s.negative ? -magnitude : magnitude;
-    }
-    return later_stages_value(s);
+    const bool told = (!s.dropped && (exact_operands_value(s.digits, s.exp10, magnitude) ||
+                                      (s.digits != 0 && eisel_lemire_value(s.digits, s.exp10, magnitude)))) ||
+                      later_stages_magnitude(s.digits, s.exp10, s.dropped, magnitude);
+    if (!told) return strtod_value(s.first, s.value_end);
+    return s.negative ? -magnitude : magnitude;
 }
