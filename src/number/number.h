@@ -79,10 +79,10 @@ inline uint64_t eight_digits_value(uint64_t digits) {
            32;
 }
 
-// Fraction digits, at most budget of them; the caller hands any further
-// digit to scan_long_digits.
+// Fraction digits, at most budget of them; more is set when a digit
+// follows them, for the caller to hand to scan_long_digits.
 inline const char* scan_fraction_digits(const char* p, const char* lim, long budget,
-                                        uint64_t& mantissa) {
+                                        uint64_t& mantissa, bool& more) {
     while (lim - p >= 8) {
         uint64_t values = load_word(p) ^ bytes_of('0');  // a digit's byte becomes its value
         // The high half of a byte is set where the byte is no digit: a
@@ -91,21 +91,30 @@ inline const char* scan_fraction_digits(const char* p, const char* lim, long bud
         // which are not looked at.
         uint64_t stops = (values | (values + bytes_of(6))) & bytes_of(0xF0);
         if (stops == 0) {
-            if (budget < 8) return p;
+            if (budget < 8) {
+                more = true;
+                return p;
+            }
             mantissa = mantissa * DIGIT_SCALE[8] + eight_digits_value(values);
             p += 8;
             budget -= 8;
             continue;
         }
         unsigned count = static_cast<unsigned>(count_trailing_zeros(stops)) / 8;
-        if (count == 0 || count > budget) return p;
+        if (count == 0) return p;
+        if (count > budget) {
+            more = true;
+            return p;
+        }
         // Shifted up, the digits come after zeros, which count as leading
         // zeros, and the bytes from the stop on are gone.
         mantissa = mantissa * DIGIT_SCALE[count] + eight_digits_value(values << (64 - 8 * count));
         return p + count;
     }
     // Fewer than eight characters left.
-    return scan_digits(p, lim - p > budget ? p + budget : lim, mantissa);
+    p = scan_digits(p, lim - p > budget ? p + budget : lim, mantissa);
+    more = p < lim && is_digit(static_cast<unsigned char>(*p));
+    return p;
 }
 
 }  // namespace number_detail
@@ -125,7 +134,8 @@ struct LongDigits {
 LongDigits scan_long_digits(const char* p, const char* lim, uint64_t digits, int exp10,
                             bool after_point);
 
-// Reads one number from first, taking no character at or beyond last. The
+// Reads one number from first, taking no character at or beyond last,
+// which lies beyond first. The
 // integer and fraction digits go straight into the mantissa while there
 // are at most NUMBER_DIGITS_KEPT of them, which is every number of every
 // record but the longest; then the exponent. Inlined into read_pair: 18%
@@ -137,7 +147,7 @@ QUARVEL_ALWAYS_INLINE NumberScan scan_number(const char* first, const char* last
     s.first = first;
     const char* p = first;
     s.negative = false;
-    if (p < last && (*p == '+' || *p == '-')) {
+    if (*p == '+' || *p == '-') {
         s.negative = *p == '-';
         ++p;
     }
@@ -147,19 +157,22 @@ QUARVEL_ALWAYS_INLINE NumberScan scan_number(const char* first, const char* last
     uint64_t mantissa = 0;
     p = scan_digits(p, lim - p > NUMBER_DIGITS_KEPT ? p + NUMBER_DIGITS_KEPT : lim, mantissa);
     const long integer_digits = p - integer;
+    // A digit after the ones taken: the number is longer than its mantissa.
+    bool more = false;
+    if (integer_digits == NUMBER_DIGITS_KEPT) more = p < lim && is_digit(static_cast<unsigned char>(*p));
     long fraction_digits = 0;
     bool after_point = false;
-    if (p < lim && *p == '.') {
+    if (!more && p < lim && *p == '.') {
         after_point = true;
         const char* const fraction = ++p;
-        p = scan_fraction_digits(p, lim, NUMBER_DIGITS_KEPT - integer_digits, mantissa);
+        p = scan_fraction_digits(p, lim, NUMBER_DIGITS_KEPT - integer_digits, mantissa, more);
         fraction_digits = p - fraction;
     }
     s.digits = mantissa;
     s.exp10 = -static_cast<int>(fraction_digits);  // at most NUMBER_TEXT_LIMIT
     s.dropped = false;
     s.has_digits = integer_digits + fraction_digits != 0;
-    if (p < lim && is_digit(static_cast<unsigned char>(*p))) {
+    if (more) {
         const LongDigits rest = scan_long_digits(p, lim, s.digits, s.exp10, after_point);
         p = rest.end;
         s.digits = rest.digits;
