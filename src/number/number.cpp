@@ -63,8 +63,6 @@ bool bracket_value(uint64_t digits, int exp10, double& magnitude) {
            std::memcmp(&magnitude, &above, sizeof magnitude) == 0;
 }
 
-}  // namespace
-
 // Stage 5: strtod on the number's text, which alone holds all its digits.
 // The scan marked where the text that strtod reads ends: before an
 // exponent letter that no digit follows, which means "times one" here and
@@ -78,6 +76,8 @@ double strtod_value(const char* first, const char* value_end) {
     text[length] = '\0';
     return std::strtod(text, nullptr);
 }
+
+}  // namespace
 
 LongDigits scan_long_digits(const char* p, const char* lim, uint64_t digits, int exp10,
                             bool after_point) {
@@ -106,11 +106,18 @@ LongDigits scan_long_digits(const char* p, const char* lim, uint64_t digits, int
     return s;
 }
 
-bool later_stages_magnitude(uint64_t digits, int exp10, bool dropped, double& magnitude) {
-    if (dropped) return bracket_value(digits, exp10, magnitude);
-    if (digits == 0) {  // zero whatever the exponent
+double later_stages_value(uint64_t digits, int exp10, bool dropped, bool negative,
+                          const char* first, const char* value_end) {
+    double magnitude;
+    bool told;
+    if (dropped) {
+        told = bracket_value(digits, exp10, magnitude);
+    } else if (digits == 0) {  // zero whatever the exponent
         magnitude = 0.0;
-        return true;
+        told = true;
+    } else {
+        told = binary_fraction_value(digits, exp10, magnitude);
     }
-    return binary_fraction_value(digits, exp10, magnitude);
+    if (!told) return strtod_value(first, value_end);
+    return negative ? -magnitude : magnitude;
 }

@@ -316,22 +316,23 @@ inline bool eisel_lemire_value(uint64_t mantissa, int exp10, double& magnitude) 
     return true;
 }
 
-// The stages after the second, in number.cpp. Stages 3 and 4, the binary
-// fractions and halfway points, and the bracket of a longer number: the
-// magnitude, or false when they cannot tell it. Stage 5:
-// strtod on the text [first, value_end). They take the record's fields,
-// for the same reason as above.
-bool later_stages_magnitude(uint64_t digits, int exp10, bool dropped, double& magnitude);
-double strtod_value(const char* first, const char* value_end);
+// The stages after the second, in number.cpp: stage 3, the binary
+// fractions and halfway points, and stage 4, the bracket of a longer
+// number; what they leave undecided goes to stage 5, strtod on the text
+// [first, value_end). The signed value. They take the record's fields and
+// give back a value, for the same reason as above: nothing of the
+// reader's is seen by a call.
+double later_stages_value(uint64_t digits, int exp10, bool dropped, bool negative,
+                          const char* first, const char* value_end);
 
 // The correctly rounded double of a scanned number that has digits:
 // overflow gives a signed infinity, underflow a signed zero. Stages 1 and
 // 2 inlined into the reader, the rarer ones out of line.
 inline double number_value(const NumberScan& s) {
     double magnitude;
-    const bool told = (!s.dropped && (exact_operands_value(s.digits, s.exp10, magnitude) ||
-                                      (s.digits != 0 && eisel_lemire_value(s.digits, s.exp10, magnitude)))) ||
-                      later_stages_magnitude(s.digits, s.exp10, s.dropped, magnitude);
-    if (!told) return strtod_value(s.first, s.value_end);
-    return s.negative ? -magnitude : magnitude;
+    if (!s.dropped && (exact_operands_value(s.digits, s.exp10, magnitude) ||
+                       (s.digits != 0 && eisel_lemire_value(s.digits, s.exp10, magnitude)))) {
+        return s.negative ? -magnitude : magnitude;
+    }
+    return later_stages_value(s.digits, s.exp10, s.dropped, s.negative, s.first, s.value_end);
 }
