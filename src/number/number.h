@@ -80,10 +80,13 @@ inline uint64_t eight_digits_value(uint64_t digits) {
 }
 
 // Fraction digits, at most budget of them; more is set when a digit
-// follows them, for the caller to hand to scan_long_digits.
+// follows them, for the caller to hand to scan_long_digits. A word is read
+// only where eight bytes lie within both the input and the budget, so that
+// no word can take a digit too many; the last few go one at a time.
 inline const char* scan_fraction_digits(const char* p, const char* lim, long budget,
                                         uint64_t& mantissa, bool& more) {
-    while (lim - p >= 8) {
+    const char* const kept_lim = lim - p > budget ? p + budget : lim;
+    while (kept_lim - p >= 8) {
         uint64_t values = load_word(p) ^ bytes_of('0');  // a digit's byte becomes its value
         // The high half of a byte is set where the byte is no digit: a
         // digit's value is at most 9, and 6 more is still below 16. Exact up
@@ -91,28 +94,19 @@ inline const char* scan_fraction_digits(const char* p, const char* lim, long bud
         // which are not looked at.
         uint64_t stops = (values | (values + bytes_of(6))) & bytes_of(0xF0);
         if (stops == 0) {
-            if (budget < 8) {
-                more = true;
-                return p;
-            }
             mantissa = mantissa * DIGIT_SCALE[8] + eight_digits_value(values);
             p += 8;
-            budget -= 8;
             continue;
         }
         unsigned count = static_cast<unsigned>(count_trailing_zeros(stops)) / 8;
         if (count == 0) return p;
-        if (count > budget) {
-            more = true;
-            return p;
-        }
         // Shifted up, the digits come after zeros, which count as leading
         // zeros, and the bytes from the stop on are gone.
         mantissa = mantissa * DIGIT_SCALE[count] + eight_digits_value(values << (64 - 8 * count));
         return p + count;
     }
-    // Fewer than eight characters left.
-    p = scan_digits(p, lim - p > budget ? p + budget : lim, mantissa);
+    // Fewer than eight characters left, of the input or of the budget.
+    p = scan_digits(p, kept_lim, mantissa);
     more = p < lim && is_digit(static_cast<unsigned char>(*p));
     return p;
 }
