@@ -124,3 +124,13 @@ TEST(Scan, TakesNothingPastTheEnd) {
 }
 
 }  // namespace
+
+namespace {
+
+// A fraction word holds its first byte in its lowest, on any machine.
+TEST(Scan, WordHasTheFirstByteLowest) {
+    const char bytes[] = "\x01\x02\x03\x04\x05\x06\x07\x08";
+    EXPECT_EQ(number_detail::load_word(bytes), 0x0807060504030201u);
+}
+
+}  // namespace

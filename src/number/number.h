@@ -60,12 +60,26 @@ constexpr uint64_t bytes_of(unsigned char c) { return 0x0101010101010101ULL * c;
 
 constexpr uint64_t DIGIT_SCALE[9] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
 
-// Eight bytes, the first in the lowest byte, on any machine; the compiler
-// makes one load of it where the machine's order is that one.
+// Eight bytes, the first in the lowest byte, on any machine: one load at
+// any optimisation level, turned round on a big-endian machine. -O3, which
+// made one load of a byte loop, buys no more than 4% against it (pinned
+// A/B, 15 rounds, Intel Xeon; bench/README.md), so the build's -O2 stands.
 inline uint64_t load_word(const char* p) {
+#if defined(__BYTE_ORDER__) && defined(__ORDER_LITTLE_ENDIAN__) && defined(__ORDER_BIG_ENDIAN__)
+    uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+#if __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+    word = __builtin_bswap64(word);
+#elif __BYTE_ORDER__ != __ORDER_LITTLE_ENDIAN__
+#error "a byte order that is neither little- nor big-endian"
+#endif
+    return word;
+#else
+    // A compiler that does not tell the byte order: the bytes one by one.
     uint64_t word = 0;
     for (int i = 0; i < 8; ++i) word |= uint64_t{static_cast<unsigned char>(p[i])} << (8 * i);
     return word;
+#endif
 }
 
 // The value of eight digits given as their values, one a byte, the first in
