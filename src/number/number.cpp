@@ -6,10 +6,10 @@
 //   1. exact operands (number.h): a mantissa and a power of ten that are
 //      both exact doubles take one correctly rounded multiplication or
 //      division;
-//   2. Eisel-Lemire (number.h): any other mantissa of up to nineteen digits, with any
-//      exponent, is multiplied by the 128 leading bits of 5^exp10, from
-//      which the double's 53 bits and its rounding follow, unless the
-//      product's error could change them;
+//   2. Eisel-Lemire (number.h): any other mantissa of up to nineteen
+//      digits, with any exponent, is multiplied by the 128 leading bits of
+//      5^exp10, from which the double's 53 bits and its rounding follow,
+//      unless the product's error could change them;
 //   3. binary fractions and halfway points, which step 2 leaves undecided,
 //      are divided exactly by their power of five;
 //   4. a number with more than nineteen significant digits lies between
@@ -21,7 +21,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-
 
 namespace {
 

@@ -29,14 +29,18 @@ inline bool is_digit(unsigned char c) { return static_cast<unsigned>(c - '0') < 
 // One number's text as the scan read it. Its value is digits * 10^exp10,
 // or, when dropped, a little more: between that and (digits + 1) * 10^exp10.
 struct NumberScan {
-    const char* first;      // the sign, or the first digit or point
-    const char* value_end;  // the end of the text strtod reads: before an exponent letter, and its sign, that no digit follows
-    const char* end;        // where the scan stopped: the first character that is not the number's
-    uint64_t digits;        // the first NUMBER_DIGITS_KEPT significant digits, leading zeros skipped
-    int exp10;              // the exponent part, less the fraction digits kept, plus the integer digits dropped
-    bool negative;          // a '-' sign
-    bool dropped;           // a nonzero digit came after the kept ones
-    bool has_digits;        // a digit before the exponent; without one the scan failed
+    const char* first;  // the sign, or the first digit or point
+    // The end of the text that strtod reads: before an exponent letter,
+    // and its sign, that no digit follows.
+    const char* value_end;
+    const char* end;  // where the scan stopped: the first character not taken
+    uint64_t digits;  // the first NUMBER_DIGITS_KEPT significant digits, leading zeros skipped
+    // The exponent part, less the fraction digits kept, plus the integer
+    // digits dropped.
+    int exp10;
+    bool negative;    // a '-' sign
+    bool dropped;     // a nonzero digit came after the kept ones
+    bool has_digits;  // a digit before the exponent; without one the scan failed
 };
 
 namespace number_detail {
@@ -60,26 +64,12 @@ constexpr uint64_t bytes_of(unsigned char c) { return 0x0101010101010101ULL * c;
 
 constexpr uint64_t DIGIT_SCALE[9] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
 
-// Eight bytes, the first in the lowest byte, on any machine: one load at
-// any optimisation level, turned round on a big-endian machine. -O3, which
-// made one load of a byte loop, buys no more than 4% against it (pinned
-// A/B, 15 rounds, Intel Xeon; bench/README.md), so the build's -O2 stands.
+// Eight bytes, the first in the lowest byte, on any machine; -O3 makes one
+// load of it where the machine's order is that one.
 inline uint64_t load_word(const char* p) {
-#if defined(__BYTE_ORDER__) && defined(__ORDER_LITTLE_ENDIAN__) && defined(__ORDER_BIG_ENDIAN__)
-    uint64_t word;
-    std::memcpy(&word, p, sizeof word);
-#if __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
-    word = __builtin_bswap64(word);
-#elif __BYTE_ORDER__ != __ORDER_LITTLE_ENDIAN__
-#error "a byte order that is neither little- nor big-endian"
-#endif
-    return word;
-#else
-    // A compiler that does not tell the byte order: the bytes one by one.
     uint64_t word = 0;
     for (int i = 0; i < 8; ++i) word |= uint64_t{static_cast<unsigned char>(p[i])} << (8 * i);
     return word;
-#endif
 }
 
 // The value of eight digits given as their values, one a byte, the first in
@@ -143,12 +133,10 @@ LongDigits scan_long_digits(const char* p, const char* lim, uint64_t digits, int
                             bool after_point);
 
 // Reads one number from first, taking no character at or beyond last,
-// which lies beyond first. The
-// integer and fraction digits go straight into the mantissa while there
-// are at most NUMBER_DIGITS_KEPT of them, which is every number of every
-// record but the longest; then the exponent. Inlined into read_pair: 18%
-// less time on the noise record, 8% on %.17g and 6% on R1 than a call for
-// each number (pinned A/B, 11 rounds).
+// which lies beyond first. The integer and fraction digits go straight
+// into the mantissa while there are at most NUMBER_DIGITS_KEPT of them,
+// which is every number of every record but the longest; then the
+// exponent. Inlined into the reader's read_pair (see scan_next there).
 QUARVEL_ALWAYS_INLINE NumberScan scan_number(const char* first, const char* last) {
     using namespace number_detail;
     NumberScan s;
