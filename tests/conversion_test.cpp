@@ -1,13 +1,13 @@
-// The number module's scan and conversion against strtod, bit for bit, on the texts where a conversion
-// goes wrong if it goes wrong anywhere: the exact midpoints between
-// neighbouring doubles written out in full, and decimals a hair either side
-// of them, at every binary exponent from the subnormals to the overflow
-// threshold; mantissas at the 2^53 and 2^64 boundaries and of 19 and 20
-// digits; powers of ten and their neighbours; the subnormal edge; overflow
-// and underflow; long runs of zeros; exponents far out of range; signs and
-// exponent letters without digits. The cases are generated, the midpoints'
-// decimal expansions computed exactly here, except for a short table of
-// well-known hard numbers.
+// The number module's scan and conversion against strtod, bit for bit, on
+// the texts where a conversion goes wrong if it goes wrong anywhere: the
+// exact midpoints between neighbouring doubles written out in full, and
+// decimals a hair either side of them, at every binary exponent from the
+// subnormals to the overflow threshold; mantissas at the 2^53 and 2^64
+// boundaries and of 19 and 20 digits; powers of ten and their neighbours;
+// the subnormal edge; overflow and underflow; long runs of zeros; exponents
+// far out of range; signs and exponent letters without digits. The cases
+// are generated, the midpoints' decimal expansions computed exactly here,
+// except for a short table of well-known hard numbers.
 #include <gtest/gtest.h>
 
 #include <charconv>
@@ -64,8 +64,8 @@ double converted(const std::string& text) {
     return number_value(s);
 }
 
-// Every text through the scan and conversion and through strtod; each that differs is a
-// failure, the first few shown in full.
+// Every text through the scan and conversion and through strtod; each that
+// differs is a failure, the first few shown in full.
 void expect_all_as_strtod(const std::vector<std::string>& texts) {
     size_t differences = 0;
     for (const std::string& text : texts) {

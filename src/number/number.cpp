@@ -62,15 +62,15 @@ bool bracket_value(uint64_t digits, int exp10, double& magnitude) {
            std::memcmp(&magnitude, &above, sizeof magnitude) == 0;
 }
 
-// Stage 5: strtod on the number's text, which alone holds all its digits.
-// The scan marked where the text that strtod reads ends: before an
-// exponent letter that no digit follows, which means "times one" here and
-// which strtod would not take.
-double strtod_value(const char* first, const char* value_end) {
+// Stage 5: strtod on the number's text as the scan took it, which alone
+// holds all its digits. An exponent letter that no digit follows, with its
+// sign, means "times one" here; strtod stops before it, which gives the
+// same value, so the text is copied whole and not read again here.
+double strtod_value(const char* first, const char* end) {
     // A sign and NUMBER_TEXT_LIMIT characters, and the terminator. The
     // program never calls setlocale, so strtod's point is '.'.
     char text[1 + NUMBER_TEXT_LIMIT + 1];
-    const size_t length = static_cast<size_t>(value_end - first);
+    const size_t length = static_cast<size_t>(end - first);
     std::memcpy(text, first, length);
     text[length] = '\0';
     return std::strtod(text, nullptr);
@@ -106,7 +106,7 @@ LongDigits scan_long_digits(const char* p, const char* lim, uint64_t digits, int
 }
 
 double later_stages_value(uint64_t digits, int exp10, bool dropped, bool negative,
-                          const char* first, const char* value_end) {
+                          const char* first, const char* end) {
     double magnitude;
     bool told;
     if (dropped) {
@@ -117,6 +117,6 @@ double later_stages_value(uint64_t digits, int exp10, bool dropped, bool negativ
     } else {
         told = binary_fraction_value(digits, exp10, magnitude);
     }
-    if (!told) return strtod_value(first, value_end);
+    if (!told) return strtod_value(first, end);
     return negative ? -magnitude : magnitude;
 }

@@ -30,10 +30,7 @@ inline bool is_digit(unsigned char c) { return static_cast<unsigned>(c - '0') < 
 // or, when dropped, a little more: between that and (digits + 1) * 10^exp10.
 struct NumberScan {
     const char* first;  // the sign, or the first digit or point
-    // The end of the text that strtod reads: before an exponent letter,
-    // and its sign, that no digit follows.
-    const char* value_end;
-    const char* end;  // where the scan stopped: the first character not taken
+    const char* end;    // where the scan stopped: the first character not taken
     uint64_t digits;  // the first NUMBER_DIGITS_KEPT significant digits, leading zeros skipped
     // The exponent part, less the fraction digits kept, plus the integer
     // digits dropped.
@@ -175,7 +172,6 @@ QUARVEL_ALWAYS_INLINE NumberScan scan_number(const char* first, const char* last
         s.exp10 = rest.exp10;
         s.dropped = rest.dropped;
     }
-    s.value_end = p;
     if (s.has_digits && p < lim && (*p == 'e' || *p == 'E')) {
         ++p;
         bool negative = false;
@@ -183,13 +179,11 @@ QUARVEL_ALWAYS_INLINE NumberScan scan_number(const char* first, const char* last
             negative = *p == '-';
             ++p;
         }
-        const char* const exponent = p;
         int value = 0;
         while (p < lim && is_digit(static_cast<unsigned char>(*p))) {
             if (value < EXPONENT_CAP) value = value * 10 + (*p - '0');
             ++p;
         }
-        if (p != exponent) s.value_end = p;
         s.exp10 += negative ? -value : value;
     }
     s.end = p;
@@ -315,11 +309,11 @@ inline bool eisel_lemire_value(uint64_t mantissa, int exp10, double& magnitude) 
 // The stages after the second, in number.cpp: stage 3, the binary
 // fractions and halfway points, and stage 4, the bracket of a longer
 // number; what they leave undecided goes to stage 5, strtod on the text
-// [first, value_end). The signed value. They take the record's fields and
+// [first, end). The signed value. They take the record's fields and
 // give back a value, for the same reason as above: nothing of the
 // reader's is seen by a call.
 double later_stages_value(uint64_t digits, int exp10, bool dropped, bool negative,
-                          const char* first, const char* value_end);
+                          const char* first, const char* end);
 
 // The correctly rounded double of a scanned number that has digits:
 // overflow gives a signed infinity, underflow a signed zero. Stages 1 and
@@ -330,5 +324,5 @@ inline double number_value(const NumberScan& s) {
                        (s.digits != 0 && eisel_lemire_value(s.digits, s.exp10, magnitude)))) {
         return s.negative ? -magnitude : magnitude;
     }
-    return later_stages_value(s.digits, s.exp10, s.dropped, s.negative, s.first, s.value_end);
+    return later_stages_value(s.digits, s.exp10, s.dropped, s.negative, s.first, s.end);
 }
