@@ -24,7 +24,9 @@ constexpr uint64_t FOURTH_POWER_EXPONENT_SPAN = 400;
 // would cost a call of pow each time: without them R1 takes 10% more time
 // (pinned A/B, 15 rounds). 16 KiB, direct-mapped: it fits in any L1 or L2
 // cache and a miss costs one call of pow, no more. Slots start as +0.0,
-// which never comes here. Its owner is the record that sums the powers.
+// which never comes here. Its owner is the record that sums the powers,
+// which costs nothing against a process-wide table (0.99 to 1.02 on every
+// record; pinned A/B, 15 rounds, Intel Xeon).
 constexpr int POW_MEMO_BITS = 10;
 struct PowMemo {
     struct Slot {
