@@ -205,7 +205,9 @@ constexpr double POWERS_OF_TEN[EXACT_POWER_MAX + 1] = {
 // False when they are not. Short decimals take it: without it R1 takes 29%
 // more time, R2 21% and the integer codes 18% (pinned A/B, 7 rounds).
 inline bool exact_operands_value(uint64_t mantissa, int exp10, double& magnitude) {
-    if (mantissa > EXACT_MANTISSA_MAX || exp10 < -EXACT_POWER_MAX || exp10 > EXACT_POWER_MAX) {
+    // exp10 from -EXACT_POWER_MAX to EXACT_POWER_MAX, in one comparison.
+    if (mantissa > EXACT_MANTISSA_MAX ||
+        static_cast<unsigned>(exp10 + EXACT_POWER_MAX) > 2 * EXACT_POWER_MAX) {
         return false;
     }
     magnitude = exp10 < 0 ? static_cast<double>(mantissa) / POWERS_OF_TEN[-exp10]
@@ -234,12 +236,11 @@ inline int floor_log2_of_ten_to(int exp10) { return (exp10 * 217706) >> 16; }
 // happen where those bits are all ones: the first word's nine lowest bits,
 // and then the second word at its top.
 inline bool eisel_lemire_bits(uint64_t mantissa, int exp10, uint64_t& bits) {
-    if (exp10 < POWER_OF_FIVE_SMALLEST) {  // below half the least subnormal
-        bits = 0;
-        return true;
-    }
-    if (exp10 > POWER_OF_FIVE_LARGEST) {  // beyond the largest double
-        bits = DOUBLE_INFINITY_BITS;
+    // Outside the table, in one comparison: below half the least
+    // subnormal, zero; beyond the largest double, infinity.
+    if (static_cast<unsigned>(exp10 - POWER_OF_FIVE_SMALLEST) >
+        static_cast<unsigned>(POWER_OF_FIVE_LARGEST - POWER_OF_FIVE_SMALLEST)) {
+        bits = exp10 < POWER_OF_FIVE_SMALLEST ? 0 : DOUBLE_INFINITY_BITS;
         return true;
     }
     const int leading_zeros = count_leading_zeros(mantissa);
