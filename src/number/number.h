@@ -225,7 +225,7 @@ inline int floor_log2_of_ten_to(int exp10) { return (exp10 * 217706) >> 16; }
 
 // Stage 2, for a mantissa that is not 0: the bits of the nearest double, or
 // false when the 128-bit product cannot tell them. Against std::from_chars
-// on the same text it takes numpy 0.67, g17 0.71, decimal 0.62 of the time
+// on the same text it takes numpy 0.66, g17 0.70, decimal 0.63 of the time
 // (pinned A/B, 15 rounds, Intel Xeon; bench/README.md).
 //
 // The table's entry for exp10 is 5^exp10 truncated to 128 bits, so the

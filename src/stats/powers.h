@@ -26,7 +26,7 @@ constexpr uint64_t FOURTH_POWER_EXPONENT_SPAN = 400;
 // cache and a miss costs one call of pow, no more. Slots start as +0.0,
 // which never comes here. Its owner is the record that sums the powers,
 // which costs nothing against a process-wide table (0.99 to 1.02 on every
-// record; pinned A/B, 15 rounds, Intel Xeon).
+// record; pinned A/B, 15 rounds, Intel Xeon; bench/README.md).
 constexpr int POW_MEMO_BITS = 10;
 struct PowMemo {
     struct Slot {
