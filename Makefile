@@ -65,7 +65,7 @@ CROSS_QEMU = qemu-$(patsubst i686,i386,$*)-static
 CROSS_QEMU_ENV = QEMU_LD_PREFIX=$(CROSS_ROOT) QEMU_SET_ENV=LD_LIBRARY_PATH=$(CROSS_ROOT)/lib
 # The records compared, CROSS_LINES lines of each (see bench/make_record.cpp).
 CROSS_LINES ?= 200000
-CROSS_RECORDS = r1 r2 numpy shortest g17 noise g6 codes uniform gauss q12 q16 rest wide huge
+CROSS_RECORDS = r1 r2 numpy shortest g17 noise g6 codes decimal uniform gauss q12 q16 rest wide huge
 .PHONY: $(CROSS_ARCHS) $(addprefix test-,$(CROSS_ARCHS))
 $(CROSS_ARCHS): %:
 	@sh tools/install-deps $*
@@ -219,7 +219,7 @@ test-package:
 # a cached record of the old output is not taken for the new one. Records
 # of other than ten million samples carry their count in the name as well.
 BENCH_DATA = bench/data
-BENCH_VERSIONS = r1-v1 r2-v1 numpy-v1 shortest-v1 g17-v1 noise-v1 g6-v1 codes-v1
+BENCH_VERSIONS = r1-v1 r2-v1 numpy-v1 shortest-v1 g17-v1 noise-v1 g6-v1 codes-v1 decimal-v1
 BENCH_KNOWN = $(foreach v,$(BENCH_VERSIONS),$(firstword $(subst -v, ,$(v))))
 BENCH_SHAPES ?= $(BENCH_KNOWN)
 BENCH_SAMPLES ?= 10000000

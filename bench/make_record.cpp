@@ -34,6 +34,12 @@
 //   codes     "index code" lines of integers, as loggers write raw data:
 //             a 16-bit converter's codes 0 to 65535, no point and no
 //             fraction, the shortest numbers of all;
+//   decimal   "%.20f %.24f", as exact-decimal exports (a NUMERIC column of
+//             fixed scale, Python's Decimal of a float) and arbitrary-
+//             precision tools write: 20 to 25 significant digits, the
+//             amplitudes' digits past the seventeenth the exact binary
+//             expansion, not zeros, so that every number takes the path
+//             for more than nineteen digits;
 // and the records that the reports of other builds are compared on
 // (make test-i686), each of its own shape:
 //   uniform   "%.6f %.6f", uniform amplitudes at irregular intervals;
@@ -296,10 +302,10 @@ bool write_codes(std::FILE* out, uint64_t count) {
 
 const char USAGE[] =
     "usage: make_record SHAPE COUNT FILE\n"
-    "SHAPE: r1 r2 numpy shortest g17 noise g6 codes uniform gauss q12 q16 rest wide huge\n";
-const char* const MODES[] = {"r1",      "r2",    "numpy", "shortest", "g17",
-                             "noise",   "g6",    "codes", "uniform",  "gauss",
-                             "q12",     "q16",   "rest",  "wide",     "huge"};
+    "SHAPE: r1 r2 numpy shortest g17 noise g6 codes decimal uniform gauss q12 q16 rest wide huge\n";
+const char* const MODES[] = {"r1",    "r2",      "numpy", "shortest", "g17", "noise",
+                             "g6",    "codes",   "decimal", "uniform", "gauss", "q12",
+                             "q16",   "rest",    "wide",  "huge"};
 
 bool known_mode(const std::string& mode) {
     for (const char* name : MODES) {
@@ -317,6 +323,7 @@ bool write_record(const std::string& mode, std::FILE* out, uint64_t count) {
     if (mode == "noise") return write_noise(out, count);
     if (mode == "g6") return write_printf(out, count, 25, 20000.0, "%g %g\n");
     if (mode == "codes") return write_codes(out, count);
+    if (mode == "decimal") return write_printf(out, count, 27, 10000.0, "%.20f %.24f\n");
     if (mode == "uniform") return write_uniform(out, count);
     if (mode == "gauss") return write_gauss(out, count);
     if (mode == "q12") return write_quantised(out, count, 12, "%.6f %.6f\n");

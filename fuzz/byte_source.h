@@ -18,7 +18,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <new>
+#include <memory>
 #include <string_view>
 
 #include "driver/pair_reader.h"
@@ -44,10 +44,11 @@ inline std::ptrdiff_t serve(int, void* buf, size_t count) {
     return static_cast<std::ptrdiff_t>(blanks) + (data > 0 ? data : 0);
 }
 
-// Splits off the two shaping bytes, points the source at the rest and sets
-// up reader afresh to read from it. False when the input is too short.
-inline bool start(PairReader& reader, const uint8_t*& in, size_t& in_size) {
-    if (in_size < 2) return false;
+// Splits off the two shaping bytes, points the source at the rest and
+// makes a fresh reader, on the heap, to read from it. Null when the input
+// is too short.
+inline std::unique_ptr<PairReader> start(const uint8_t*& in, size_t& in_size) {
+    if (in_size < 2) return nullptr;
     source = MemorySource{};
     source.chunk = in[0];
     source.interrupt_every = in[1] & 0x0f;
@@ -56,12 +57,12 @@ inline bool start(PairReader& reader, const uint8_t*& in, size_t& in_size) {
     in += 2;
     in_size -= 2;
     source.data = std::string_view(reinterpret_cast<const char*>(in), in_size);
-    new (&reader) PairReader;  // its pointers must point into its own buffer
-    reader.read_fn = serve;
+    auto reader = std::make_unique<PairReader>();
+    reader->read_fn = serve;
     // The reader's own cap on a read, too; but not while the blanks fill
     // the buffer in one call.
-    if (source.chunk != 0 && blanks_left == 0) reader.read_size = source.chunk;
-    return true;
+    if (source.chunk != 0 && blanks_left == 0) reader->read_size = source.chunk;
+    return reader;
 }
 
 }  // namespace byte_source

@@ -1,4 +1,4 @@
-// Fuzz target: number_value against strtod, bit for bit, on a number text
+// Fuzz target: the number module, scan_number and number_value, against strtod, bit for bit, on a number text
 // made from the input. The characters a number may hold (digits, signs,
 // the point, e and E) stay as they are; any other byte becomes the digit
 // byte % 10, so that most inputs make long numbers. The text is the longest
@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "driver/pair_reader.h"
+#include "number/number.h"
 
 namespace {
 
@@ -53,7 +53,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         while (n < limit && digit()) take();
     }
 
-    const double got = number_value(text, text + n);
+    const NumberScan scan = scan_number(text, text + n);
+    if (!scan.has_digits || scan.end != text + n) {
+        text[n] = '\0';
+        std::fprintf(stderr, "scan_number(\"%s\") stops after %td characters\n", text,
+                     scan.end - text);
+        std::abort();
+    }
+    const double got = number_value(scan);
     // strtod reads no exponent letter without digits; to the program it
     // means times one.
     size_t length = n;

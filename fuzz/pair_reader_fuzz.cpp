@@ -11,19 +11,18 @@
 
 namespace {
 
-PairReader reader;  // too large for the stack
-
 bool same_bits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (!byte_source::start(reader, data, size)) return 0;
+    const auto reader = byte_source::start(data, size);
+    if (!reader) return 0;
     ReferenceReader ref(data, size);
 
     double t = 0.0, y = 0.0, ref_t = 0.0, ref_y = 0.0;
     for (int call = 1;; ++call) {
-        int got = reader.read_pair(t, y);
+        int got = reader->read_pair(t, y);
         int want = ref.read_pair(ref_t, ref_y);
         if (got != want || !same_bits(t, ref_t) || !same_bits(y, ref_y)) {
             std::fprintf(stderr,

@@ -14,8 +14,6 @@
 
 namespace {
 
-PairReader reader;  // too large for the stack
-
 std::string format(const char* fmt, unsigned long long n, double a, double b) {
     char text[256];
     std::snprintf(text, sizeof text, fmt, n, a, b);
@@ -30,11 +28,12 @@ std::string format(const char* fmt, unsigned long long n, double a, double b) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (!byte_source::start(reader, data, size)) return 0;
+    const auto reader = byte_source::start(data, size);
+    if (!reader) return 0;
 
     int status = -1;
     std::string report =
-        captured_output([&](std::FILE* out) { status = process_record(reader, "record.txt", out); });
+        captured_output([&](std::FILE* out) { status = process_record(*reader, "record.txt", out); });
 
     ReferenceReader ref(data, size);
     double t0 = 0.0, y = 0.0;

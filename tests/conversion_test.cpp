@@ -1,13 +1,13 @@
-// number_value against strtod, bit for bit, on the texts where a conversion
-// goes wrong if it goes wrong anywhere: the exact midpoints between
-// neighbouring doubles written out in full, and decimals a hair either side
-// of them, at every binary exponent from the subnormals to the overflow
-// threshold; mantissas at the 2^53 and 2^64 boundaries and of 19 and 20
-// digits; powers of ten and their neighbours; the subnormal edge; overflow
-// and underflow; long runs of zeros; exponents far out of range; signs and
-// exponent letters without digits. The cases are generated, the midpoints'
-// decimal expansions computed exactly here, except for a short table of
-// well-known hard numbers.
+// The number module's scan and conversion against strtod, bit for bit, on
+// the texts where a conversion goes wrong if it goes wrong anywhere: the
+// exact midpoints between neighbouring doubles written out in full, and
+// decimals a hair either side of them, at every binary exponent from the
+// subnormals to the overflow threshold; mantissas at the 2^53 and 2^64
+// boundaries and of 19 and 20 digits; powers of ten and their neighbours;
+// the subnormal edge; overflow and underflow; long runs of zeros; exponents
+// far out of range; signs and exponent letters without digits. The cases
+// are generated, the midpoints' decimal expansions computed exactly here,
+// except for a short table of well-known hard numbers.
 #include <gtest/gtest.h>
 
 #include <charconv>
@@ -24,6 +24,7 @@
 #include "double_bits.h"
 #include "driver/pair_reader.h"
 #include "memory_source.h"
+#include "number/number.h"
 #include "splitmix.h"
 
 namespace {
@@ -55,12 +56,16 @@ double reference_value(std::string text) {
     return std::strtod(text.c_str(), nullptr);
 }
 
+// The text scanned, which must take all of it, and converted.
 double converted(const std::string& text) {
-    return number_value(text.data(), text.data() + text.size());
+    const char* last = text.data() + text.size();
+    const NumberScan s = scan_number(text.data(), last);
+    EXPECT_TRUE(s.has_digits && s.end == last) << "not one whole number: " << text;
+    return number_value(s);
 }
 
-// Every text through number_value and strtod; each that differs is a
-// failure, the first few shown in full.
+// Every text through the scan and conversion and through strtod; each that
+// differs is a failure, the first few shown in full.
 void expect_all_as_strtod(const std::vector<std::string>& texts) {
     size_t differences = 0;
     for (const std::string& text : texts) {
@@ -263,7 +268,7 @@ std::vector<EdgeText> midpoint_texts() {
     return texts;
 }
 
-// Each text lies where it is meant to, as strtod agrees; then number_value
+// Each text lies where it is meant to, as strtod agrees; then the conversion
 // must give the same.
 TEST(Conversion, MidpointsAndTheirNeighboursMatchStrtod) {
     const std::vector<EdgeText> cases = midpoint_texts();
@@ -571,7 +576,7 @@ TEST(Conversion, OverflowAndUnderflowKeepTheSign) {
 }
 
 // The same texts through the reader, which converts short decimals itself
-// and hands the rest to number_value: the same bits as strtod, in large
+// and hands the rest to the conversion's later stages: the same bits as strtod, in large
 // reads and in reads of a few bytes that split every number.
 TEST(Conversion, AllTextsThroughTheReaderMatchStrtod) {
     std::vector<std::string> texts;

@@ -200,9 +200,10 @@ TEST(FastPaths, FourthPowersMatchPow) {
                                          : std::ldexp(random.uniform() - 0.5,
                                                       static_cast<int>(random.below(200)) - 100));
     }
+    auto memo = std::make_unique<PowMemo>();
     for (int k = 0; k < 1000000; ++k) {
         double y = pool[random.below(pool.size())];
-        ASSERT_EQ(bits_of(fourth_power(y)), bits_of(std::pow(y, 4))) << y;
+        ASSERT_EQ(bits_of(fourth_power(y, *memo)), bits_of(std::pow(y, 4))) << y;
     }
 }
 

@@ -1,4 +1,5 @@
-// Differential check of the number conversion: number_value against strtod,
+// Differential check of the number module: scan_number and number_value,
+// on the text alone, against strtod,
 // bit for bit, on generated number texts of many shapes.
 //
 //   number_check COUNT [SEED]
@@ -23,7 +24,7 @@
 #include <vector>
 
 #include "double_bits.h"
-#include "driver/pair_reader.h"
+#include "number/number.h"
 #include "splitmix.h"
 
 namespace {
@@ -491,7 +492,13 @@ int main(int argc, char** argv) {
                          SHAPE_NAMES[shape], first);
             return 2;
         }
-        const double got = number_value(first, last);
+        const NumberScan scan = scan_number(first, last);
+        if (!scan.has_digits || scan.end != last) {
+            std::fprintf(stderr, "number_check: %s text that the scan does not read to the end: %s\n",
+                         SHAPE_NAMES[shape], first);
+            return 2;
+        }
+        const double got = number_value(scan);
         if (bits_of(got) == bits_of(want)) continue;
         if (++differences <= 10) {
             std::printf("differs (%s): %s\n  number_value %a (0x%016llx)\n  strtod       %a (0x%016llx)\n",

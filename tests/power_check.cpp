@@ -301,12 +301,13 @@ int main(int argc, char** argv) {
     double farthest_misrounded = 0.0;
     unsigned long long differences = 0;
 
+    static PowMemo memo;  // 16 KiB
     for (unsigned long long i = 0; i < count; ++i) {
         const Kind kind = static_cast<Kind>(random.below(KIND_COUNT));
         const double y = generate(kind, random);
         ++values[kind];
         const double want = std::pow(y, four);
-        const double got = fourth_power(y);
+        const double got = fourth_power(y, memo);
         if (bits_of(got) != bits_of(want)) {
             ++differ[kind];
             if (++differences <= 10) {

@@ -11,7 +11,7 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <new>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,7 +25,6 @@
 
 namespace {
 
-PairReader reader;  // too large for the stack
 MemorySource source;
 
 int failing_close(int fd) {
@@ -44,18 +43,18 @@ struct RunResult {
 // source in reads of 5 bytes, closed by close_file, with out as standard
 // output when given, else a stream in memory.
 RunResult run_with(const std::string& name, CloseFunction close_file, std::FILE* out = nullptr) {
-    new (&reader) PairReader;
-    read_from(reader, source);
-    reader.read_size = 5;
+    auto reader = std::make_unique<PairReader>();  // too large for the stack
+    read_from(*reader, source);
+    reader->read_size = 5;
     std::vector<std::string> args = {"quarvel", name};
     std::vector<char*> argv = {&args[0][0], &args[1][0], nullptr};
     RunResult run{};
     run.err = captured_output([&](std::FILE* err) {
         if (out != nullptr) {
-            run.status = run_program(2, argv.data(), reader, out, err, close_file);
+            run.status = run_program(2, argv.data(), *reader, out, err, close_file);
         } else {
             run.out = captured_output([&](std::FILE* captured) {
-                run.status = run_program(2, argv.data(), reader, captured, err, close_file);
+                run.status = run_program(2, argv.data(), *reader, captured, err, close_file);
             });
         }
     });

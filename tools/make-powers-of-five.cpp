@@ -1,4 +1,4 @@
-// Writes src/driver/powers_of_five.h, the table of the decimal conversion:
+// Writes src/number/powers_of_five.h, the table of the decimal conversion:
 // for every decimal exponent q from -342 to 308, the 128 leading bits of
 // 5^q, truncated (never rounded up), so that each entry is the exact power
 // or a little below it.
@@ -15,7 +15,7 @@
 // Plain big-integer arithmetic on 32-bit limbs, nothing clever: it runs once,
 // and the test suite runs it again and compares its output with the header.
 //
-//   make-powers-of-five > src/driver/powers_of_five.h
+//   make-powers-of-five > src/number/powers_of_five.h
 #include <cinttypes>
 #include <cstdint>
 #include <cstdio>

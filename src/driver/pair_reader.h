@@ -1,22 +1,19 @@
 // The sample pair reader: turns the bytes of the input into (time, amplitude)
 // pairs. It owns nothing but its read buffer and its place in the input; the
-// caller opens and closes the file descriptor.
+// caller opens and closes the file descriptor. The numbers themselves are
+// the number module's (number/number.h): their grammar and their values.
 //
-// Input grammar, one number: an optional sign, digits with an optional
-// decimal point, then, only after at least one digit, an optional exponent
-// letter with an optional sign and digits. At most NUMBER_TEXT_LIMIT
-// characters after the sign. White space is the six C-locale blanks and
-// nothing else. A number ends at the first character that does not fit, which
-// stays in the input for the next scan; a sign or point that no digit follows
-// is consumed and lost.
+// Numbers are separated by white space, the six C-locale blanks and nothing
+// else. A number ends at the first character that does not fit, which stays
+// in the input for the next scan; a sign or point that no digit follows is
+// consumed and lost.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
 #include "driver/platform.h"
-
-constexpr int NUMBER_TEXT_LIMIT = 349;
+#include "number/number.h"
 
 // What read_pair reports.
 enum PairResult : int {
@@ -34,6 +31,12 @@ enum NumberResult : int {
 };
 
 struct PairReader {
+    PairReader() = default;
+    // pos and end point into the reader's own buffer: a copy would read the
+    // other's.
+    PairReader(const PairReader&) = delete;
+    PairReader& operator=(const PairReader&) = delete;
+
     // Large enough that read(2) calls are rare next to the parsing work,
     // small enough to stay in the L2 cache.
     static constexpr size_t BUFFER_SIZE = 128 * 1024;
@@ -71,11 +74,4 @@ struct PairReader {
     void fill();
 };
 
-// Converts one number's text [first, last) as the scanner consumed it: an
-// optional sign, digits with an optional point, and an exponent part whose
-// digits may be missing. Correctly rounded; overflow gives a signed infinity
-// and underflow a signed zero.
-double number_value(const char* first, const char* last);
-
 inline bool is_space(unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-inline bool is_digit(unsigned char c) { return static_cast<unsigned>(c - '0') < 10; }

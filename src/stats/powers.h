@@ -22,19 +22,26 @@ constexpr uint64_t FOURTH_POWER_EXPONENT_SPAN = 400;
 // pow's fourth powers of the amplitudes that need it, kept by their bits:
 // a record's amplitudes come again and again, and these are the ones that
 // would cost a call of pow each time: without them R1 takes 10% more time
-// (pinned A/B, 15 rounds). Slots start as +0.0, which never comes here.
+// (pinned A/B, 15 rounds). 16 KiB, direct-mapped: it fits in any L1 or L2
+// cache and a miss costs one call of pow, no more. Slots start as +0.0,
+// which never comes here. Its owner is the record that sums the powers,
+// which costs nothing against a process-wide table (0.99 to 1.02 on every
+// record; pinned A/B, 15 rounds, Intel Xeon; bench/README.md).
 constexpr int POW_MEMO_BITS = 10;
 struct PowMemo {
-    uint64_t y_bits;
-    double power;
-};
-inline PowMemo pow_memo[1u << POW_MEMO_BITS];
+    struct Slot {
+        uint64_t y_bits;
+        double power;
+    };
+    Slot slots[1u << POW_MEMO_BITS] = {};
 
-inline double remembered_pow(double y, uint64_t bits) {
-    PowMemo& slot = pow_memo[(bits * 0x9E3779B97F4A7C15ULL) >> (64 - POW_MEMO_BITS)];
-    if (slot.y_bits != bits) slot = PowMemo{bits, std::pow(y, 4)};
-    return slot.power;
-}
+    // pow(y, 4), y's bits given.
+    double remembered_pow(double y, uint64_t bits) {
+        Slot& slot = slots[(bits * 0x9E3779B97F4A7C15ULL) >> (64 - POW_MEMO_BITS)];
+        if (slot.y_bits != bits) slot = Slot{bits, std::pow(y, 4)};
+        return slot.power;
+    }
+};
 
 // pow(y, 4) with pow's bits, at about half pow's cost. With y = m 2^k and m an
 // integer of 53 bits, m^4 is formed to 64 leading bits from two 64-bit
@@ -45,7 +52,7 @@ inline double remembered_pow(double y, uint64_t bits) {
 // it cannot have rounded the other way. Within 1/16 of a unit of a midpoint
 // (one value in eight, exact ties among them), and for magnitudes whose
 // powers leave the normal range, pow itself answers.
-inline double fourth_power(double y) {
+inline double fourth_power(double y, PowMemo& memo) {
     uint64_t bits;
     std::memcpy(&bits, &y, sizeof bits);
     const uint64_t biased = bits >> 52 & 0x7FF;
@@ -65,7 +72,7 @@ inline double fourth_power(double y) {
     // The fraction's first four bits, in sixteenths of a unit: 7 or 8 lie
     // within 1/16 of the midpoint, or, with the shortfall, just outside it.
     const uint64_t sixteenths = top >> 7 & 0xF;
-    if (sixteenths == 7 || sixteenths == 8) return remembered_pow(y, bits);
+    if (sixteenths == 7 || sixteenths == 8) return memo.remembered_pow(y, bits);
     uint64_t mantissa = (top >> 11) + (top >> 10 & 1);
     int64_t exponent = 4 * static_cast<int64_t>(biased) - z - 3066;  // biased, of y^4
     if (mantissa >> 53 != 0) {  // rounded up to the next power of two

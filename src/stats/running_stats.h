@@ -35,6 +35,8 @@ struct RunningStats {
     double dtmax = -DT_SENTINEL;
     double dtmax_t_end = 0.0;
     double dtmax_t_start = 0.0;
+    // pow's fourth powers of the amplitudes near a rounding midpoint.
+    PowMemo pow_memo;
 
     // Seeds the record with the first pair.
     void start(double first_t, double y);
@@ -59,7 +61,7 @@ inline void RunningStats::start(double first_t, double y) {
     take_extremes(first_t, y);
     sum_y = y;
     sum_y2 = square(y);
-    sum_y4 = fourth_power(y);
+    sum_y4 = fourth_power(y, pow_memo);
     t0 = first_t;
     t_prev = first_t;
     y_prev = y;
@@ -72,7 +74,7 @@ inline double RunningStats::add(double t, double y) {
     take_extremes(t, y);
     sum_y = sum_y + y;
     sum_y2 = square(y) + sum_y2;
-    sum_y4 = fourth_power(y) + sum_y4;
+    sum_y4 = fourth_power(y, pow_memo) + sum_y4;
 
     double interval = t - t_prev;
     if (interval > dtmax) {

@@ -31,6 +31,23 @@ constexpr int STEP_BUCKET_ENTRIES = 6;
 constexpr uint32_t STEP_BUCKET_SLOTS = 2048;  // a power of two, over 3 * STEP_SLOTS
 constexpr uint32_t STEP_BUCKET_BITS = 32768;  // a power of two, far over 3 * STEP_SLOTS
 
+// The invariants the buckets rest on. A bucket is at least one tolerance
+// wide, so a match lies in the step's bucket or a neighbour; and less than
+// two, so that entries, more than a tolerance apart, fit at most two to a
+// bucket and six to the three buckets filed together.
+constexpr double STEP_BUCKET_WIDTH = 1.0 / STEP_BUCKET_SCALE;
+static_assert(STEP_TOLERANCE <= STEP_BUCKET_WIDTH && STEP_BUCKET_WIDTH < 2 * STEP_TOLERANCE,
+              "a bucket is between one and two tolerances wide");
+static_assert(STEP_BUCKET_ENTRIES >= 3 * 2, "a slot holds the entries of three buckets");
+// Every entry, at most STEP_LAST_LIMIT + 1 of them and in any case at most
+// STEP_SLOTS, is filed three times: the slots stay under half full, so the
+// linear probing ends soon and always finds an empty slot; and the filter
+// keeps at most one bit in sixteen set.
+static_assert(STEP_LAST_LIMIT + 1 <= STEP_SLOTS, "the entries fit in the arrays");
+static_assert(2 * 3 * (STEP_LAST_LIMIT + 1) <= STEP_BUCKET_SLOTS && 3 * STEP_SLOTS < STEP_BUCKET_SLOTS,
+              "three filings of every entry leave the bucket slots under half full");
+static_assert(16 * 3 * STEP_SLOTS <= STEP_BUCKET_BITS, "three filings of every entry set few filter bits");
+
 // A step that matched before gets its entry back from a small memo keyed on
 // its exact bits: a quantised record takes only a hundred or so distinct
 // step values, spread over several close entries, and the bucket search,

@@ -1,0 +1,124 @@
+// The number module's conversion, stage by stage, and the scan of the
+// digits beyond the nineteenth. A scanned number, digits * 10^exp10, goes
+// to the nearest double (ties to even) through the first stage that can
+// tell it:
+//
+//   1. exact operands (number.h): a mantissa and a power of ten that are
+//      both exact doubles take one correctly rounded multiplication or
+//      division;
+//   2. Eisel-Lemire (number.h): any other mantissa of up to nineteen
+//      digits, with any exponent, is multiplied by the 128 leading bits of
+//      5^exp10, from which the double's 53 bits and its rounding follow,
+//      unless the product's error could change them;
+//   3. binary fractions and halfway points, which step 2 leaves undecided,
+//      are divided exactly by their power of five;
+//   4. a number with more than nineteen significant digits lies between
+//      its first nineteen and the next value up: where both give the same
+//      double, that is the answer;
+//   5. strtod on the number's text decides the rest.
+#include "number/number.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// Stage 3. Where 5^-exp10 divides the mantissa, for exp10 from -27 to -1,
+// the value is a binary fraction, m 2^exp10 with the integer m = mantissa /
+// 5^-exp10: converting m to a double rounds it once, to nearest and ties to
+// even, and the scaling by 2^exp10 is exact. Such values, exact doubles and
+// the halfway points between two, are what the table's shortfall leaves
+// stage 2 unable to tell; times at a rate of a power of two are made of
+// them. False for any other decimal.
+bool binary_fraction_value(uint64_t mantissa, int exp10, double& magnitude) {
+    if (exp10 >= 0 || exp10 < -EXACT_FIVE_MAX) return false;
+    uint64_t five = 1;
+    for (int k = exp10; k < 0; ++k) five *= 5;
+    if (mantissa % five != 0) return false;
+    magnitude = std::ldexp(static_cast<double>(mantissa / five), exp10);
+    return true;
+}
+
+// mantissa * 10^exp10, the mantissa exact, as the nearest double by stages
+// 1 to 3; false when they cannot tell.
+bool exact_mantissa_value(uint64_t mantissa, int exp10, double& magnitude) {
+    if (mantissa == 0) {  // zero whatever the exponent
+        magnitude = 0.0;
+        return true;
+    }
+    return exact_operands_value(mantissa, exp10, magnitude) ||
+           eisel_lemire_value(mantissa, exp10, magnitude) ||
+           binary_fraction_value(mantissa, exp10, magnitude);
+}
+
+// Stage 4, for a number whose digits go on past the kept ones: its value
+// lies above digits * 10^exp10 and below (digits + 1) * 10^exp10, so where
+// both round to the same double that is the answer. False otherwise.
+// Against strtod for every such number, the decimal record takes 0.31 of
+// the time (pinned A/B, 15 rounds, Intel Xeon; bench/README.md).
+bool bracket_value(uint64_t digits, int exp10, double& magnitude) {
+    double above;
+    return exact_mantissa_value(digits, exp10, magnitude) &&
+           exact_mantissa_value(digits + 1, exp10, above) &&
+           std::memcmp(&magnitude, &above, sizeof magnitude) == 0;
+}
+
+// Stage 5: strtod on the number's text as the scan took it, which alone
+// holds all its digits. An exponent letter that no digit follows, with its
+// sign, means "times one" here; strtod stops before it, which gives the
+// same value, so the text is copied whole and not read again here.
+double strtod_value(const char* first, const char* end) {
+    // A sign and NUMBER_TEXT_LIMIT characters, and the terminator. The
+    // program never calls setlocale, so strtod's point is '.'.
+    char text[1 + NUMBER_TEXT_LIMIT + 1];
+    const size_t length = static_cast<size_t>(end - first);
+    std::memcpy(text, first, length);
+    text[length] = '\0';
+    return std::strtod(text, nullptr);
+}
+
+}  // namespace
+
+LongDigits scan_long_digits(const char* p, const char* lim, uint64_t digits, int exp10,
+                            bool after_point) {
+    LongDigits s{p, digits, exp10, false};
+    int kept = 0;  // the significant digits in s.digits
+    for (uint64_t rest = s.digits; rest != 0; rest /= 10) ++kept;
+    for (; p < lim; ++p) {
+        if (*p == '.' && !after_point) {
+            after_point = true;
+            continue;
+        }
+        if (!is_digit(static_cast<unsigned char>(*p))) break;
+        const unsigned digit = static_cast<unsigned char>(*p - '0');
+        if (kept == 0 && digit == 0) {  // a leading zero
+            s.exp10 -= after_point;
+        } else if (kept < NUMBER_DIGITS_KEPT) {
+            s.digits = s.digits * 10 + digit;
+            ++kept;
+            s.exp10 -= after_point;
+        } else {
+            s.dropped |= digit != 0;
+            s.exp10 += !after_point;
+        }
+    }
+    s.end = p;
+    return s;
+}
+
+double later_stages_value(uint64_t digits, int exp10, bool dropped, bool negative,
+                          const char* first, const char* end) {
+    double magnitude;
+    bool told;
+    if (dropped) {
+        told = bracket_value(digits, exp10, magnitude);
+    } else if (digits == 0) {  // zero whatever the exponent
+        magnitude = 0.0;
+        told = true;
+    } else {
+        told = binary_fraction_value(digits, exp10, magnitude);
+    }
+    if (!told) return strtod_value(first, end);
+    return negative ? -magnitude : magnitude;
+}
