@@ -1,7 +1,10 @@
 // Fuzz target: a whole run, from bytes to report text. Whatever the bytes,
 // the run ends with the no-data message and status 1 exactly when the
 // reference reader finds no first pair, and otherwise with a report whose
-// sample count and time span agree with the reference reader.
+// sample count and time span agree with the reference reader; where the
+// input ends with a read error that the reading runs into, the read error's
+// message follows, or stands in place of the no-data message, and the
+// status is 1.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -35,15 +38,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string report =
         captured_output([&](std::FILE* out) { status = process_record(*reader, "record.txt", out); });
 
+    // A read error counts where the reading ran into it: where the reference
+    // reader ends at the end of the data, not at a character that stops it.
     ReferenceReader ref(data, size);
+    const std::string read_failed = " Failed to read file: record.txt \n";
     double t0 = 0.0, y = 0.0;
     if (ref.read_pair(t0, y) < PAIR_TIME) {
-        if (status != 1 || report != "\n No data on first line ") fail("no first pair", report);
+        const bool failed = byte_source::source.fail_at_end && ref.pos == size;
+        if (status != 1 || report != (failed ? read_failed : "\n No data on first line ")) {
+            fail("no first pair", report);
+        }
         return 0;
     }
     unsigned long long n = 1;
     double t_last = t0;
     while (ref.read_pair(t_last, y) >= PAIR_TIME) ++n;
+    if (byte_source::source.fail_at_end && ref.pos == size) {
+        if (status != 1 || report.size() < read_failed.size() ||
+            report.compare(report.size() - read_failed.size(), read_failed.size(), read_failed) != 0) {
+            fail("expected the read error's message after the report", report);
+        }
+        report.resize(report.size() - read_failed.size());
+        status = 0;
+    }
 
     std::string head = format("\n samples= %llu \n\n time span= %12.6g sec to %12.6g sec", n,
                               t0, t_last);

@@ -40,12 +40,13 @@ struct RunResult {
 };
 
 // A whole run of the program on a file called name, whose bytes come from
-// source in reads of 5 bytes, closed by close_file, with out as standard
-// output when given, else a stream in memory.
-RunResult run_with(const std::string& name, CloseFunction close_file, std::FILE* out = nullptr) {
+// source in reads of read_size bytes, closed by close_file, with out as
+// standard output when given, else a stream in memory.
+RunResult run_with(const std::string& name, CloseFunction close_file, std::FILE* out = nullptr,
+                   size_t read_size = 5) {
     auto reader = std::make_unique<PairReader>();  // too large for the stack
     read_from(*reader, source);
-    reader->read_size = 5;
+    reader->read_size = read_size;
     std::vector<std::string> args = {"quarvel", name};
     std::vector<char*> argv = {&args[0][0], &args[1][0], nullptr};
     RunResult run{};
@@ -104,6 +105,18 @@ TEST(ReadFailureTest, AReadErrorEndsTheRunWithItsMessageAndStatusOne) {
         run = run_with(name, failing_close);
         EXPECT_EQ(run.out, c.out);
         EXPECT_EQ(run.status, 1);
+    }
+
+    // A read error beyond text that stops the reading is not run into: the
+    // reader, reading ahead a whole buffer, meets it, but nothing after that
+    // text is ever read, so the run ends as it would without it.
+    static const std::string then_text = expected::WORKED_EXAMPLE + "end\n";
+    for (size_t read_size : {size_t{5}, PairReader::BUFFER_SIZE}) {
+        SCOPED_TRACE("reads of " + std::to_string(read_size) + " bytes");
+        serve(then_text, true);
+        RunResult run = run_with(name, close_input, nullptr, read_size);
+        EXPECT_EQ(run.out, greeting + expected::WORKED_EXAMPLE_REPORT);
+        EXPECT_EQ(run.status, 0);
     }
 
     // The end of the file is no error.

@@ -66,6 +66,12 @@ struct PairReader {
     // a number was read.
     int next_number(double& v);
 
+    // After the read that stopped the reading: true when it stopped because
+    // a read failed, so that the record was not read to its end. A read
+    // ahead that failed beyond a character that stopped the reading does
+    // not count: what follows that character is never read anyway.
+    bool stopped_by_read_error() const { return read_error != 0 && pos == end; }
+
     // Skips white space; false when the input ends first.
     bool skip_space();
     // Makes at least WINDOW bytes readable at pos, or all that remain.

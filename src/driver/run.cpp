@@ -44,7 +44,7 @@ int process_record(PairReader& reader, const char* name, std::FILE* out) {
     double t0 = 0.0;
     double y = 0.0;
     if (reader.read_pair(t0, y) < PAIR_TIME) {
-        if (reader.read_error != 0) return read_failed(name, out);
+        if (reader.stopped_by_read_error()) return read_failed(name, out);
         std::fputs("\n No data on first line ", out);
         return 1;
     }
@@ -67,7 +67,7 @@ int process_record(PairReader& reader, const char* name, std::FILE* out) {
 
     SummaryStats summary = summarize(stats, histogram);
     print_report(stats, summary, out);
-    if (reader.read_error != 0) return read_failed(name, out);
+    if (reader.stopped_by_read_error()) return read_failed(name, out);
     return 0;
 }
 
