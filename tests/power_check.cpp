@@ -301,7 +301,7 @@ int main(int argc, char** argv) {
     double farthest_misrounded = 0.0;
     unsigned long long differences = 0;
 
-    static PowMemo memo;  // 16 KiB
+    static PowMemo memo;  // 128 KiB
     for (unsigned long long i = 0; i < count; ++i) {
         const Kind kind = static_cast<Kind>(random.below(KIND_COUNT));
         const double y = generate(kind, random);
