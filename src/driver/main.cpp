@@ -1,8 +1,9 @@
 // quarvel: prints the statistics report of one time history, read from the
-// file named as the only argument, or from "a.in". Everything goes to
-// standard output; the exit status is 0 after a report, 1 when the file
-// cannot be opened or read, holds no first pair, or the output cannot be
-// written, and -1 when the file cannot be closed.
+// file named as the only argument, or from "a.in". The report and every
+// message go to standard output; only a standard output that cannot be
+// written is told on standard error. The exit status is 0 after a report,
+// 1 when the file cannot be opened or read, holds no first pair, or the
+// output cannot be written, and -1 when the file cannot be closed.
 #include <cstdio>
 
 #include "driver/pair_reader.h"
