@@ -48,7 +48,7 @@ void PairReader::ensure_window() {
 namespace {
 // One number, written into read_pair twice, the scan with it: 18% less
 // time on the noise record, 8% on %.17g and 6% on R1 than a call for each
-// (pinned A/B, 11 rounds).
+// (pinned A/B, 11 rounds, Intel Xeon).
 QUARVEL_ALWAYS_INLINE int scan_next(PairReader& r, double& v) {
     // The NUL after the last byte stops this loop; only near the end of the
     // buffered bytes does the reader refill.

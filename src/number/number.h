@@ -56,7 +56,7 @@ inline const char* scan_digits(const char* p, const char* lim, uint64_t& mantiss
 // Records print fractions of six or seven digits, so a fraction's digits
 // are read eight at a time, as one word: 31% less end-to-end time on R1
 // and 24% on the shortest round-trip record than a digit at a time (pinned
-// A/B, 7 rounds).
+// A/B, 7 rounds, Intel Xeon).
 constexpr uint64_t bytes_of(unsigned char c) { return 0x0101010101010101ULL * c; }
 
 constexpr uint64_t DIGIT_SCALE[9] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
@@ -203,7 +203,8 @@ constexpr double POWERS_OF_TEN[EXACT_POWER_MAX + 1] = {
 // Stage 1, exact operands: a mantissa and a power of ten that are both
 // exact doubles take one correctly rounded multiplication or division.
 // False when they are not. Short decimals take it: without it R1 takes 29%
-// more time, R2 21% and the integer codes 18% (pinned A/B, 7 rounds).
+// more time, R2 21% and the integer codes 18% (pinned A/B, 7 rounds,
+// Intel Xeon).
 inline bool exact_operands_value(uint64_t mantissa, int exp10, double& magnitude) {
     // exp10 from -EXACT_POWER_MAX to EXACT_POWER_MAX, in one comparison.
     if (mantissa > EXACT_MANTISSA_MAX ||

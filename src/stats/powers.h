@@ -22,16 +22,17 @@ constexpr uint64_t FOURTH_POWER_EXPONENT_SPAN = 400;
 // pow's fourth powers of the amplitudes that need it, kept by their bits:
 // a record's amplitudes come again and again, and these are the ones that
 // would cost a call of pow each time: without them R1 takes 10% more time
-// (pinned A/B, 15 rounds). Direct-mapped, so a miss costs one call of pow,
-// no more, whatever the record. 8192 slots, 128 KiB, which fit in the L2
-// cache of any processor the program is built for: a converter of 16 bits
-// gives some 8000 amplitudes near a midpoint, one in eight of its 65536,
-// and at 1024 slots they pushed each other out, so that the integer codes
-// record spent a tenth of its time in pow; at 8192 pow takes a third of
-// the instructions it did there (bench/README.md). Slots start as +0.0,
-// which never comes here. Its owner is the record that sums the powers,
-// which costs nothing against a process-wide table (0.99 to 1.02 on every
-// record; pinned A/B, 15 rounds, Intel Xeon; bench/README.md).
+// (pinned A/B, 15 rounds, Intel Xeon). Direct-mapped, so a miss costs one
+// call of pow, no more, whatever the record. 8192 slots, 128 KiB, which
+// fit in the L2 cache of any processor the program is built for: a
+// converter of 16 bits gives some 8000 amplitudes near a midpoint, one in
+// eight of its 65536, and at 1024 slots they pushed each other out, so
+// that the integer codes record spent a tenth of its time in pow; at 8192
+// pow takes a third of the instructions it did there (AMD EPYC;
+// bench/README.md). Slots start as +0.0, which never comes here. Its owner
+// is the record that sums the powers, which costs nothing against a
+// process-wide table (0.99 to 1.02 on every record; pinned A/B, 15 rounds,
+// Intel Xeon; bench/README.md).
 constexpr int POW_MEMO_BITS = 13;
 struct PowMemo {
     struct Slot {
