@@ -2,11 +2,12 @@
 // compared byte for byte, and its exit status.
 #include <dirent.h>
 #include <gtest/gtest.h>
+#include <stdio.h>
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -162,12 +163,25 @@ TEST(Run, TimeWithoutAmplitudeKeepsThePreviousOne) {
 }
 
 // The spelling of not-a-number and infinity, and the padding before it, are
-// the platform's: both become one word here, so that a kept report made on
-// one system holds on another. Everything else must match byte for byte.
+// the platform's: the normaliser that the other builds' checks use,
+// tools/normalise-report.sed, makes each one word, so that a kept report
+// made on one system holds on another. Everything else must match byte for
+// byte.
 std::string with_platform_words_normalised(const std::string& report) {
-    static const std::regex nan(" *-?(nan|NaN|NAN)(\\([a-z]*\\))?");
-    static const std::regex inf(" *(-?)(inf|Inf|INF)");
-    return std::regex_replace(std::regex_replace(report, nan, " NAN"), inf, " $1INF");
+    ScratchDir dir;
+    const std::string file = dir.write("report", report);
+    const std::string command = std::string("sed -E -f '") + NORMALISE_SCRIPT + "' '" + file + "'";
+    std::FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) {
+        ADD_FAILURE() << "cannot run: " << command;
+        return "";
+    }
+    std::string normalised;
+    char block[4096];
+    size_t got;
+    while ((got = std::fread(block, 1, sizeof block, pipe)) > 0) normalised.append(block, got);
+    if (pclose(pipe) != 0) ADD_FAILURE() << "failed: " << command;
+    return normalised;
 }
 
 // Runs every NAME.txt of dir that has a NAME.report beside it, in dir, as
