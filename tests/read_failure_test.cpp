@@ -177,4 +177,40 @@ TEST(ReadFailureTest, AnOutputThatCannotBeWrittenEndsWithOneAndSaysWhy) {
     }
 }
 
+// Standard output closed at the end of the run: some file systems report a
+// write that failed only when the file is closed, so a close that fails
+// fails the run as a failed write does, and is told once.
+TEST(ReadFailureTest, AFailingCloseOfTheOutputEndsWithOne) {
+    struct Case {
+        const char* what;
+        bool close_fails;
+        int status;  // the run's, before the close
+        int want;
+        bool told;
+    } cases[] = {
+        {"a report", false, 0, 0, false},
+        {"a report, then the close fails", true, 0, 1, true},
+        {"the input failed to close, then the output", true, -1, 1, true},
+        {"the output was lost already, and told", true, 1, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        int ends[2];
+        ASSERT_EQ(pipe(ends), 0);
+        std::FILE* out = fdopen(ends[1], "w");
+        ASSERT_NE(out, nullptr);
+        ASSERT_GE(std::fputs("report\n", out), 0);
+        ASSERT_EQ(std::fflush(out), 0);
+        // The descriptor closed behind the stream, which has nothing left to
+        // write: its close fails with EBADF.
+        if (c.close_fails) close(ends[1]);
+        int status = 0;
+        const std::string err =
+            captured_output([&](std::FILE* e) { status = close_output(out, e, c.status); });
+        close(ends[0]);
+        EXPECT_EQ(status, c.want);
+        EXPECT_EQ(err, c.told ? expected::output_lost(EBADF) : "");
+    }
+}
+
 }  // namespace

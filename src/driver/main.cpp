@@ -18,7 +18,8 @@ PairReader reader;
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Standard output is flushed and checked before this returns; returning
-    // from main flushes it again, with nothing left to write.
-    return run_program(argc, argv, reader, stdout, stderr, close_input);
+    // Standard output is flushed and checked by run_program, then closed
+    // and checked here, so that exit has nothing of it left to write.
+    const int status = run_program(argc, argv, reader, stdout, stderr, close_input);
+    return close_output(stdout, stderr, status);
 }

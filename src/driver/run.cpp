@@ -98,15 +98,30 @@ int run_program(int argc, char** argv, PairReader& reader, std::FILE* out, std::
     return status;
 }
 
+namespace {
+
+// Standard output is gone: the one line the program writes on standard
+// error. A reason that was lost is told as an I/O error.
+void tell_output_lost(std::FILE* err, int reason) {
+    std::fprintf(err, "quarvel: standard output: %s\n", std::strerror(reason != 0 ? reason : EIO));
+}
+
+}  // namespace
+
 bool output_delivered(std::FILE* out, std::FILE* err) {
     // A write that failed before this flush left the stream's error flag
-    // and its reason in errno; a reason lost since is told as an I/O error.
+    // and its reason in errno.
     const int earlier = std::ferror(out) ? errno : 0;
     errno = 0;
     const bool flushed = std::fflush(out) == 0;
     if (flushed && !std::ferror(out)) return true;
-    int reason = flushed ? earlier : errno;
-    if (reason == 0) reason = EIO;
-    std::fprintf(err, "quarvel: standard output: %s\n", std::strerror(reason));
+    tell_output_lost(err, flushed ? earlier : errno);
     return false;
+}
+
+int close_output(std::FILE* out, std::FILE* err, int status) {
+    errno = 0;
+    if (std::fclose(out) == 0 || status == 1) return status;
+    tell_output_lost(err, errno);
+    return 1;
 }

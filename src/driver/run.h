@@ -33,3 +33,11 @@ int run_program(int argc, char** argv, PairReader& reader, std::FILE* out, std::
 // Flushes out and tells whether all that was written to it arrived: true
 // when it did; otherwise says so on err, with the system's reason.
 bool output_delivered(std::FILE* out, std::FILE* err);
+
+// Closes out, standard output, after a run that ended with status, and
+// returns the status to exit with. Some file systems, network ones among
+// them, report a failed write only when the file is closed: a close that
+// fails is told on err, as a failed write is, and the status becomes 1. A
+// status of 1 stays as it is, with nothing more said, so that an output
+// whose writes failed already is not told of twice.
+int close_output(std::FILE* out, std::FILE* err, int status);
