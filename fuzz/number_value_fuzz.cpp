@@ -1,11 +1,12 @@
-// Fuzz target: the number module, scan_number and number_value, against strtod, bit for bit, on a number text
-// made from the input. The characters a number may hold (digits, signs,
-// the point, e and E) stay as they are; any other byte becomes the digit
-// byte % 10, so that most inputs make long numbers. The text is the longest
-// start of that in the input grammar, found one character at a time as the
-// scanner would: a sign, digits, a point and digits, then, after a digit,
-// an exponent letter, its sign and digits; at most NUMBER_TEXT_LIMIT
-// characters after the sign. Without a digit there is nothing to convert.
+// Fuzz target: the number module, scan_number and number_value, against
+// strtod, bit for bit, on a number text made from the input. The characters
+// a number may hold (digits, signs, the point, e and E) stay as they are;
+// any other byte becomes the digit byte % 10, so that most inputs make long
+// numbers. The text is the longest start of that in the input grammar,
+// found one character at a time as the scanner would: a sign, digits, a
+// point and digits, then, after a digit, an exponent letter, its sign and
+// digits; at most NUMBER_TEXT_LIMIT characters after the sign. Without a
+// digit there is nothing to convert.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
