@@ -35,8 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!reader) return 0;
 
     int status = -1;
-    std::string report =
-        captured_output([&](std::FILE* out) { status = process_record(*reader, "record.txt", out); });
+    std::string report = captured_output(
+        [&](std::FILE* out) { status = process_record(*reader, "record.txt", out); });
 
     // A read error counts where the reading ran into it: where the reference
     // reader ends at the end of the data, not at a character that stops it.
@@ -54,8 +54,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     double t_last = t0;
     while (ref.read_pair(t_last, y) >= PAIR_TIME) ++n;
     if (byte_source::source.fail_at_end && ref.pos == size) {
-        if (status != 1 || report.size() < read_failed.size() ||
-            report.compare(report.size() - read_failed.size(), read_failed.size(), read_failed) != 0) {
+        const size_t tail = read_failed.size();
+        if (status != 1 || report.size() < tail ||
+            report.compare(report.size() - tail, tail, read_failed) != 0) {
             fail("expected the read error's message after the report", report);
         }
         report.resize(report.size() - read_failed.size());
