@@ -84,7 +84,29 @@ INSTANTIATE_TEST_SUITE_P(
         ScanCase{"0.197449784279574075407382 ", 26, true, false, 1974497842795740754, -19, true},
         ScanCase{"49.99989999999999668034e1", 25, true, false, 4999989999999999668, -16, true},
         ScanCase{"99999999999999999999e-5", 23, true, false, 9999999999999999999u, -4, true},
-        ScanCase{"1.00000000000000000000001e", 26, true, false, 1000000000000000000, -18, true}));
+        ScanCase{"1.00000000000000000000001e", 26, true, false, 1000000000000000000, -18, true},
+        // Dropped digits eight at a time: zeros only, a nonzero one last in
+        // its word or just before the stop, the point inside a word, and a
+        // stop at each end of a word.
+        ScanCase{"1234567890123456789000000000000000000 ", 37, true, false, 1234567890123456789, 18,
+                 false},
+        ScanCase{"1234567890123456789000000010000000000 ", 37, true, false, 1234567890123456789, 18,
+                 true},
+        ScanCase{"12345678901234567890000.0000000000001x", 37, true, false, 1234567890123456789, 4,
+                 true},
+        ScanCase{"1234567890123456789000.000000000000000", 38, true, false, 1234567890123456789, 3,
+                 false},
+        ScanCase{"0.12345678901234567890000000e5", 30, true, false, 1234567890123456789, -14, false},
+        ScanCase{"0.123456789012345678900000009", 29, true, false, 1234567890123456789, -19, true},
+        ScanCase{"0.1234567890123456789000000000000001", 36, true, false, 1234567890123456789, -19,
+                 true},
+        // Leading zeros that took some of the scan's nineteen: the rest of
+        // the kept digits taken one at a time, the point among them.
+        ScanCase{"0.00010000000000000000 ", 22, true, false, 10000000000000000, -20, false},
+        ScanCase{"000000000000000001.234567890123456789", 37, true, false, 1234567890123456789, -18,
+                 false},
+        ScanCase{"0000000000000000012.3456789012345678901", 39, true, false, 1234567890123456789,
+                 -17, true}));
 
 // The length limit: NUMBER_TEXT_LIMIT characters after the sign, then the
 // number ends, also in a run of digits.

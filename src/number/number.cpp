@@ -80,28 +80,54 @@ double strtod_value(const char* first, const char* end) {
 
 }  // namespace
 
+namespace {
+
+// The significant digits of a kept mantissa below 10^19: one comparison
+// for a mantissa of nineteen, the usual case of a long number.
+int significant_digits(uint64_t digits) {
+    int count = NUMBER_DIGITS_KEPT;
+    uint64_t least = 1000000000000000000;  // the least of count digits
+    for (; count > 0 && digits < least; least /= 10) --count;
+    return count;
+}
+
+// Digits past the kept ones, none of which is kept: where they end, and
+// whether any is not 0.
+const char* skip_dropped_digits(const char* p, const char* lim, bool& nonzero) {
+    for (; p < lim && is_digit(static_cast<unsigned char>(*p)); ++p) nonzero |= *p != '0';
+    return p;
+}
+
+}  // namespace
+
 LongDigits scan_long_digits(const char* p, const char* lim, uint64_t digits, int exp10,
                             bool after_point) {
     LongDigits s{p, digits, exp10, false};
-    int kept = 0;  // the significant digits in s.digits
-    for (uint64_t rest = s.digits; rest != 0; rest /= 10) ++kept;
-    for (; p < lim; ++p) {
+    // Significant digits while fewer than NUMBER_DIGITS_KEPT are kept, one
+    // at a time: only a number whose leading zeros took some of the scan's
+    // nineteen has any.
+    for (int kept = significant_digits(s.digits); kept < NUMBER_DIGITS_KEPT && p < lim; ++p) {
         if (*p == '.' && !after_point) {
             after_point = true;
             continue;
         }
-        if (!is_digit(static_cast<unsigned char>(*p))) break;
-        const unsigned digit = static_cast<unsigned char>(*p - '0');
-        if (kept == 0 && digit == 0) {  // a leading zero
-            s.exp10 -= after_point;
-        } else if (kept < NUMBER_DIGITS_KEPT) {
-            s.digits = s.digits * 10 + digit;
-            ++kept;
-            s.exp10 -= after_point;
-        } else {
-            s.dropped |= digit != 0;
-            s.exp10 += !after_point;
+        if (!is_digit(static_cast<unsigned char>(*p))) {
+            s.end = p;
+            return s;
         }
+        const unsigned digit = static_cast<unsigned char>(*p - '0');
+        s.digits = s.digits * 10 + digit;
+        kept += s.digits != 0;  // a leading zero counts for nothing
+        s.exp10 -= after_point;
+    }
+    // The rest are dropped: those before the point scale the kept ones up.
+    if (!after_point) {
+        const char* const integer = p;
+        p = skip_dropped_digits(p, lim, s.dropped);
+        s.exp10 += static_cast<int>(p - integer);
+        if (p < lim && *p == '.') p = skip_dropped_digits(p + 1, lim, s.dropped);
+    } else {
+        p = skip_dropped_digits(p, lim, s.dropped);
     }
     s.end = p;
     return s;
