@@ -1,5 +1,7 @@
-// The sample pair reader: the buffer and the pairing. Each number is
-// scanned and converted by the number module.
+// The sample pair reader's buffer: its refills and the white space that
+// runs past the end of what it holds. The pairing, inlined into the read
+// loop, is in the header; each number is scanned and converted by the
+// number module.
 #include "driver/pair_reader.h"
 
 #include <cerrno>
@@ -45,43 +47,4 @@ void PairReader::ensure_window() {
     while (static_cast<size_t>(end - pos) < WINDOW && !at_eof) fill();
 }
 
-namespace {
-// One number, written into read_pair twice, the scan with it: 18% less
-// time on the noise record, 8% on %.17g and 6% on R1 than a call for each
-// (pinned A/B, 11 rounds, Intel Xeon).
-QUARVEL_ALWAYS_INLINE int scan_next(PairReader& r, double& v) {
-    // The NUL after the last byte stops this loop; only near the end of the
-    // buffered bytes does the reader refill.
-    while (is_space(static_cast<unsigned char>(*r.pos))) ++r.pos;
-    if (static_cast<size_t>(r.end - r.pos) < PairReader::WINDOW) {
-        if (!r.skip_space()) return NUMBER_END;
-        r.ensure_window();
-    }
-    // The window holds the whole number, or all that is left of the input.
-    const NumberScan s = scan_number(r.pos, r.end);
-    r.pos = s.end;
-    if (!s.has_digits) {
-        // The sign and point are lost; what stopped the scan stays, unless
-        // the input ended first.
-        return s.end == r.end ? NUMBER_END : NUMBER_NONE;
-    }
-    v = number_value(s);
-    return NUMBER_READ;
-}
-
-}  // namespace
-
-int PairReader::next_number(double& v) { return scan_next(*this, v); }
-
-int PairReader::read_pair(double& t, double& y) {
-    double v;
-    // The end of input and a stopping character mean the same for the
-    // time's number as for the pair.
-    int found = scan_next(*this, v);
-    if (found == NUMBER_END) return PAIR_END;
-    if (found == NUMBER_NONE) return PAIR_NONE;
-    t = v;
-    if (scan_next(*this, v) != NUMBER_READ) return PAIR_TIME;
-    y = v;
-    return PAIR_BOTH;
-}
+int PairReader::next_number(double& v) { return pair_reader_detail::scan_next(*this, v); }

@@ -81,3 +81,50 @@ struct PairReader {
 };
 
 inline bool is_space(unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+namespace pair_reader_detail {
+
+// One number, written into read_pair twice, the scan with it: 18% less
+// time on the noise record, 8% on %.17g and 6% on R1 than a call for each
+// (pinned A/B, 11 rounds, Intel Xeon).
+QUARVEL_ALWAYS_INLINE int scan_next(PairReader& r, double& v) {
+    // The NUL after the last byte stops this loop; only near the end of the
+    // buffered bytes does the reader refill.
+    while (is_space(static_cast<unsigned char>(*r.pos))) ++r.pos;
+    if (static_cast<size_t>(r.end - r.pos) < PairReader::WINDOW) {
+        if (!r.skip_space()) return NUMBER_END;
+        r.ensure_window();
+    }
+    // The window holds the whole number, or all that is left of the input.
+    const NumberScan s = scan_number(r.pos, r.end);
+    r.pos = s.end;
+    if (!s.has_digits) {
+        // The sign and point are lost; what stopped the scan stays, unless
+        // the input ended first.
+        return s.end == r.end ? NUMBER_END : NUMBER_NONE;
+    }
+    v = number_value(s);
+    return NUMBER_READ;
+}
+
+}  // namespace pair_reader_detail
+
+// Defined here, for the read loop to inline it: against a call for each
+// pair, R1 takes 0.87 to 0.93 of the time, the integer codes 0.90 to
+// 0.94, %g 0.90 to 0.96 and R2 0.95 (two pinned A/B runs of 11 rounds,
+// AMD EPYC), some 19 instructions fewer a pair. The decimal record, whose
+// numbers call the later stages, took 1.03 and 1.08 there, with 0.3% more
+// instructions (cachegrind). Only where it is built with -O3, as the read
+// loop is, does the scan's fraction word become one load.
+QUARVEL_ALWAYS_INLINE int PairReader::read_pair(double& t, double& y) {
+    double v;
+    // The end of input and a stopping character mean the same for the
+    // time's number as for the pair.
+    int found = pair_reader_detail::scan_next(*this, v);
+    if (found == NUMBER_END) return PAIR_END;
+    if (found == NUMBER_NONE) return PAIR_NONE;
+    t = v;
+    if (pair_reader_detail::scan_next(*this, v) != NUMBER_READ) return PAIR_TIME;
+    y = v;
+    return PAIR_BOTH;
+}

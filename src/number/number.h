@@ -133,7 +133,8 @@ LongDigits scan_long_digits(const char* p, const char* lim, uint64_t digits, int
 // which lies beyond first. The integer and fraction digits go straight
 // into the mantissa while there are at most NUMBER_DIGITS_KEPT of them,
 // which is every number of every record but the longest; then the
-// exponent. Inlined into the reader's read_pair (see scan_next there).
+// exponent. Inlined into the reader's read_pair (see scan_next in
+// driver/pair_reader.h).
 QUARVEL_ALWAYS_INLINE NumberScan scan_number(const char* first, const char* last) {
     using namespace number_detail;
     NumberScan s;
