@@ -129,8 +129,9 @@ int main() {
         "#include <cstdint>\n\n"
         "constexpr int POWER_OF_FIVE_SMALLEST = %d;\n"
         "constexpr int POWER_OF_FIVE_LARGEST = %d;\n\n"
-        "// {high 64 bits, low 64 bits} of 5^q, q from the smallest up.\n"
-        "constexpr uint64_t POWERS_OF_FIVE[%d][2] = {\n",
+        "// {high 64 bits, low 64 bits} of 5^q, q from the smallest up; inline,\n"
+        "// so that the program holds one table, not one for each file.\n"
+        "inline constexpr uint64_t POWERS_OF_FIVE[%d][2] = {\n",
         SMALLEST, LARGEST, LARGEST - SMALLEST + 1);
     for (int q = SMALLEST; q <= LARGEST; ++q) {
         Big p = power_of_five(q < 0 ? -q : q);

@@ -59,7 +59,7 @@ inline const char* scan_digits(const char* p, const char* lim, uint64_t& mantiss
 // A/B, 7 rounds, Intel Xeon).
 constexpr uint64_t bytes_of(unsigned char c) { return 0x0101010101010101ULL * c; }
 
-constexpr uint64_t DIGIT_SCALE[9] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+inline constexpr uint64_t DIGIT_SCALE[9] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
 
 // Eight bytes, the first in the lowest byte, on any machine; -O3 makes one
 // load of it where the machine's order is that one.
@@ -196,7 +196,7 @@ QUARVEL_ALWAYS_INLINE NumberScan scan_number(const char* first, const char* last
 constexpr int EXACT_POWER_MAX = 22;  // 10^22 is the largest exact power of ten
 constexpr uint64_t EXACT_MANTISSA_MAX = 1ULL << 53;  // every integer up to here is a double
 
-constexpr double POWERS_OF_TEN[EXACT_POWER_MAX + 1] = {
+inline constexpr double POWERS_OF_TEN[EXACT_POWER_MAX + 1] = {
     1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
     1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22,
 };

@@ -7,8 +7,9 @@
 constexpr int POWER_OF_FIVE_SMALLEST = -342;
 constexpr int POWER_OF_FIVE_LARGEST = 308;
 
-// {high 64 bits, low 64 bits} of 5^q, q from the smallest up.
-constexpr uint64_t POWERS_OF_FIVE[651][2] = {
+// {high 64 bits, low 64 bits} of 5^q, q from the smallest up; inline,
+// so that the program holds one table, not one for each file.
+inline constexpr uint64_t POWERS_OF_FIVE[651][2] = {
     {0xeef453d6923bd65a, 0x113faa2906a13b3f},  // 5^-342
     {0x9558b4661b6565f8, 0x4ac7ca59a424c507},  // 5^-341
     {0xbaaee17fa23ebf76, 0x5d79bcf00d2df649},  // 5^-340
