@@ -50,44 +50,44 @@ struct PowMemo {
     }
 };
 
-// pow(y, 4) with pow's bits, at about half pow's cost. With y = m 2^k and m an
-// integer of 53 bits, m^4 is formed to 64 leading bits from two 64-bit
-// products, short of the exact value by less than 1/128 of a unit in the
-// last place of the result. Rounded to 53 bits, that is the correctly
-// rounded y^4 wherever y^4 lies more than 1/16 of a unit from the midpoint
-// between two doubles; glibc's pow errs by at most 0.54 of a unit, so there
-// it cannot have rounded the other way. Within 1/16 of a unit of a midpoint
-// (one value in eight, exact ties among them), and for magnitudes whose
-// powers leave the normal range, pow itself answers.
+// pow(y, 4) with pow's bits, at about half pow's cost. With y's 53-bit
+// mantissa at the top of a word, a = m 2^11, the leading word of a^2 is
+// squared and the leading word of that kept: short of a^4 / 2^192 by less
+// than three units, and so, brought to the top of a word, short of the
+// exact value by less than 3/256 of a unit in the last place of the
+// result. Rounded to 53 bits, that is the correctly rounded y^4 wherever
+// y^4 lies more than 1/16 of a unit from the midpoint between two doubles;
+// glibc's pow errs by at most 0.54 of a unit, so there it cannot have
+// rounded the other way. Within 1/16 of a unit of a midpoint (one value in
+// eight, exact ties among them), and for magnitudes whose powers leave the
+// normal range, pow itself answers.
 inline double fourth_power(double y, PowMemo& memo) {
     uint64_t bits;
     std::memcpy(&bits, &y, sizeof bits);
     const uint64_t biased = bits >> 52 & 0x7FF;
     if (biased - FOURTH_POWER_EXPONENT_MIN >= FOURTH_POWER_EXPONENT_SPAN) return std::pow(y, 4);
-    const uint64_t m = (bits & DOUBLE_FRACTION_MASK) | uint64_t{1} << 52;
 
-    // m^2 is exact, 2^104 <= m^2 < 2^106; its leading 64 bits fall short of
-    // m^2 / 2^42 by less than 2^-62 of it.
-    const Product128 m2 = multiply_64x64(m, m);
-    const uint64_t leading = m2.high << 22 | m2.low >> 42;
-    // Their square, 2^124 <= p < 2^128, with its top bit brought to bit 63:
-    // 53 bits of mantissa, then the fraction of a unit below them.
-    const Product128 p = multiply_64x64(leading, leading);
-    const int z = count_leading_zeros(p.high);
-    const uint64_t top = p.high << z | (p.low >> 1) >> (63 - z);
+    // 2^63 <= a < 2^64, so 2^62 <= h < 2^64 and 2^60 <= q < 2^64. h falls
+    // short of a^2 / 2^64 by less than one unit, so h^2 / 2^64 falls short
+    // of a^4 / 2^192 by less than two, and q, its floor, by less than three.
+    const uint64_t a = bits << 11 | uint64_t{1} << 63;
+    const uint64_t h = multiply_64x64(a, a).high;
+    const uint64_t q = multiply_64x64(h, h).high;
+    // With its top bit brought to bit 63: 53 bits of mantissa, then the
+    // fraction of a unit below them.
+    const int z = count_leading_zeros(q);
+    const uint64_t top = q << z;
 
     // The fraction's first four bits, in sixteenths of a unit: 7 or 8 lie
     // within 1/16 of the midpoint, or, with the shortfall, just outside it.
     const uint64_t sixteenths = top >> 7 & 0xF;
     if (sixteenths == 7 || sixteenths == 8) return memo.remembered_pow(y, bits);
-    uint64_t mantissa = (top >> 11) + (top >> 10 & 1);
-    int64_t exponent = 4 * static_cast<int64_t>(biased) - z - 3066;  // biased, of y^4
-    if (mantissa >> 53 != 0) {  // rounded up to the next power of two
-        mantissa >>= 1;
-        ++exponent;
-    }
-    const uint64_t power_bits =
-        static_cast<uint64_t>(exponent) << 52 | (mantissa & DOUBLE_FRACTION_MASK);
+    // The mantissa, rounded, keeps its leading bit, which adds one to the
+    // exponent field below it; a rounding that carries into the next power
+    // of two adds one more and leaves the fraction 0, as it should.
+    const uint64_t mantissa = (top >> 11) + (top >> 10 & 1);
+    const uint64_t exponent = 4 * biased - static_cast<uint64_t>(z) - 3067;  // biased, of y^4, less one
+    const uint64_t power_bits = (exponent << 52) + mantissa;
     double power;
     std::memcpy(&power, &power_bits, sizeof power);
     return power;
