@@ -60,6 +60,11 @@ INSTANTIATE_TEST_SUITE_P(
         ScanCase{"1,5", 1, true, false, 1, 0, false},
         ScanCase{"1.5.3", 3, true, false, 15, -1, false},
         ScanCase{"1-2", 1, true, false, 1, 0, false},
+        // One digit before the point, the form most records print.
+        ScanCase{"-9.e+", 5, true, true, 9, 0, false},
+        ScanCase{"4.x", 2, true, false, 4, 0, false},
+        ScanCase{"0.000150\n", 8, true, false, 150, -6, false},
+        ScanCase{"12.", 3, true, false, 12, 0, false},
         // No digit: the scan fails after the sign and point it took.
         ScanCase{". ", 1, false, false, 0, 0, false},
         ScanCase{"+.e1", 2, false, false, 0, 0, false},
