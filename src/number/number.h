@@ -152,11 +152,13 @@ QUARVEL_ALWAYS_INLINE NumberScan scan_number(const char* first, const char* last
     // A digit after the ones taken: the number is longer than its mantissa.
     bool more = false;
     bool point;
-    if (lim - p >= 2 && is_digit(static_cast<unsigned char>(p[0])) && p[1] == '.') {
+    if (lim - p >= 2 && p[1] == '.' && is_digit(static_cast<unsigned char>(p[0]))) {
         // One digit before the point, as most records print their numbers:
-        // its digit taken without the loop. The noise record takes 0.94 of
-        // the time, R2 0.96, R1 0.97, the integer codes, which never take
-        // it, 1.01 (pinned A/B, 41 rounds, Intel Xeon).
+        // its digit taken without the loop. The point is tested first, so
+        // that integers leave at the first test. The noise record takes
+        // 0.95 of the time, R2 0.96, R1, g6 and numpy 0.97 to 0.98, the
+        // integer codes, which never take it, 1.01 (pinned A/B, 41 rounds,
+        // Intel Xeon).
         mantissa = static_cast<unsigned char>(p[0] - '0');
         ++p;
         point = true;
