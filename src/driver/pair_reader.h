@@ -84,9 +84,8 @@ inline bool is_space(unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\
 
 namespace pair_reader_detail {
 
-// One number, written into read_pair twice, the scan with it: 18% less
-// time on the noise record, 8% on %.17g and 6% on R1 than a call for each
-// (pinned A/B, 11 rounds, Intel Xeon).
+// One number, written into read_pair twice, the scan with it: faster than
+// a call for each, on the noise record above all (bench/README.md).
 QUARVEL_ALWAYS_INLINE int scan_next(PairReader& r, double& v) {
     // The NUL after the last byte stops this loop; only near the end of the
     // buffered bytes does the reader refill.
@@ -109,13 +108,12 @@ QUARVEL_ALWAYS_INLINE int scan_next(PairReader& r, double& v) {
 
 }  // namespace pair_reader_detail
 
-// Defined here, for the read loop to inline it: against a call for each
-// pair, R1 takes 0.87 to 0.93 of the time, the integer codes 0.90 to
-// 0.94, %g 0.90 to 0.96 and R2 0.95 (two pinned A/B runs of 11 rounds,
-// AMD EPYC), some 19 instructions fewer a pair. The decimal record, whose
-// numbers call the later stages, took 1.03 and 1.08 there, with 0.3% more
-// instructions (cachegrind). Only where it is built with -O3, as the read
-// loop is, does the scan's fraction word become one load.
+// Defined here, for the read loop to inline it: some 19 instructions
+// fewer a pair than a call for each, which R1, the integer codes and %g
+// are faster for; the decimal record, whose numbers call the later
+// stages, is a little slower (bench/README.md). Only where it is built
+// with -O3, as the read loop is, does the scan's fraction word become one
+// load.
 QUARVEL_ALWAYS_INLINE int PairReader::read_pair(double& t, double& y) {
     double v;
     // The end of input and a stopping character mean the same for the

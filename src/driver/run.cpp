@@ -52,9 +52,9 @@ int process_record(PairReader& reader, const char* name, std::FILE* out) {
 
     // The loop reads one pair ahead: the next pair's text is scanned while
     // the current pair's powers and step are worked out, which R1 and R2
-    // finish in 16% less time for (pinned A/B, 7 rounds, Intel Xeon). The
-    // pairs are taken in the same order and with the same values as
-    // without it; a read that stops the loop changes neither variable.
+    // above all are faster for (bench/README.md). The pairs are taken in
+    // the same order and with the same values as without it; a read that
+    // stops the loop changes neither variable.
     double t = 0.0;
     int next = reader.read_pair(t, y);
     while (next >= PAIR_TIME) {

@@ -55,8 +55,8 @@ bool exact_mantissa_value(uint64_t mantissa, int exp10, double& magnitude) {
 // Stage 4, for a number whose digits go on past the kept ones: its value
 // lies above digits * 10^exp10 and below (digits + 1) * 10^exp10, so where
 // both round to the same double that is the answer. False otherwise.
-// Against strtod for every such number, the decimal record takes 0.31 of
-// the time (pinned A/B, 15 rounds, Intel Xeon; bench/README.md).
+// Much faster than strtod for every such number (the decimal record, in
+// bench/README.md).
 bool bracket_value(uint64_t digits, int exp10, double& magnitude) {
     double above;
     return exact_mantissa_value(digits, exp10, magnitude) &&

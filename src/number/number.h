@@ -54,9 +54,9 @@ inline const char* scan_digits(const char* p, const char* lim, uint64_t& mantiss
 }
 
 // Records print fractions of six or seven digits, so a fraction's digits
-// are read eight at a time, as one word: 31% less end-to-end time on R1
-// and 24% on the shortest round-trip record than a digit at a time (pinned
-// A/B, 7 rounds, Intel Xeon).
+// are read eight at a time, as one word, which R1 and the shortest
+// round-trip record are much faster for than a digit at a time
+// (bench/README.md).
 constexpr uint64_t bytes_of(unsigned char c) { return 0x0101010101010101ULL * c; }
 
 inline constexpr uint64_t DIGIT_SCALE[9] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
@@ -155,10 +155,8 @@ QUARVEL_ALWAYS_INLINE NumberScan scan_number(const char* first, const char* last
     if (lim - p >= 2 && p[1] == '.' && is_digit(static_cast<unsigned char>(p[0]))) {
         // One digit before the point, as most records print their numbers:
         // its digit taken without the loop. The point is tested first, so
-        // that integers leave at the first test. The noise record takes
-        // 0.95 of the time, R2 0.96, R1, g6 and numpy 0.97 to 0.98, the
-        // integer codes, which never take it, 1.01 (pinned A/B, 41 rounds,
-        // Intel Xeon).
+        // that integers, which never take this path, leave at the first
+        // test (what it buys is in bench/README.md).
         mantissa = static_cast<unsigned char>(p[0] - '0');
         ++p;
         point = true;
@@ -217,9 +215,8 @@ inline constexpr double POWERS_OF_TEN[EXACT_POWER_MAX + 1] = {
 
 // Stage 1, exact operands: a mantissa and a power of ten that are both
 // exact doubles take one correctly rounded multiplication or division.
-// False when they are not. Short decimals take it: without it R1 takes 29%
-// more time, R2 21% and the integer codes 18% (pinned A/B, 7 rounds,
-// Intel Xeon).
+// False when they are not. Short decimals take it, and R1, R2 and the
+// integer codes are much faster for it (bench/README.md).
 inline bool exact_operands_value(uint64_t mantissa, int exp10, double& magnitude) {
     // exp10 from -EXACT_POWER_MAX to EXACT_POWER_MAX, in one comparison.
     if (mantissa > EXACT_MANTISSA_MAX ||
@@ -240,9 +237,9 @@ constexpr int DOUBLE_EXPONENT_INFINITE = 0x7FF;
 inline int floor_log2_of_ten_to(int exp10) { return (exp10 * 217706) >> 16; }
 
 // Stage 2, for a mantissa that is not 0: the bits of the nearest double, or
-// false when the 128-bit product cannot tell them. Against std::from_chars
-// on the same text it takes numpy 0.66, g17 0.70, decimal 0.63 of the time
-// (pinned A/B, 15 rounds, Intel Xeon; bench/README.md).
+// false when the 128-bit product cannot tell them. Faster than
+// std::from_chars on the same text, on the long forms above all
+// (bench/README.md).
 //
 // The table's entry for exp10 is 5^exp10 truncated to 128 bits, so the
 // product from which the bits are taken is at most a little below the

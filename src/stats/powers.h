@@ -21,19 +21,14 @@ constexpr uint64_t FOURTH_POWER_EXPONENT_SPAN = 400;
 
 // pow's fourth powers of the amplitudes that need it, kept by their bits:
 // a record's amplitudes come again and again, and these are the ones that
-// would cost a call of pow each time: without them R1 takes 10% more time
-// (pinned A/B, 15 rounds, Intel Xeon). Direct-mapped, so a miss costs one
+// would cost a call of pow each time. Direct-mapped, so a miss costs one
 // call of pow, no more, whatever the record. 8192 slots, 128 KiB, half
 // the smallest L2 cache of the processors it is built for: a converter of
 // 16 bits gives some 8000 amplitudes near a midpoint, one in eight of its
-// 65536, and at 1024 slots they pushed each other out, so that the integer
-// codes record spent a tenth of its time in pow. At 8192 pow takes a third
-// of the instructions it did there, and the codes take 0.97 of the time,
-// every other record 0.97 to 1.02 (pinned A/B, 41 rounds, AMD EPYC;
-// bench/README.md). Slots start as +0.0, which never comes here. Its owner
-// is the record that sums the powers, which costs nothing against a
-// process-wide table (0.99 to 1.02 on every record; pinned A/B, 15 rounds,
-// Intel Xeon; bench/README.md).
+// 65536, and a smaller table lets them push each other out. Its owner is
+// the record that sums the powers, at no cost against a process-wide
+// table. Slots start as +0.0, which never comes here. What each of these
+// choices buys is in bench/README.md.
 constexpr int POW_MEMO_BITS = 13;
 struct PowMemo {
     struct Slot {

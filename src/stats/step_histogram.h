@@ -23,8 +23,8 @@ constexpr double NO_STEP = 1e90;
 // lie more than the tolerance apart, so at most two fit in a bucket, and
 // three buckets are filed together. Steps too large for a bucket number,
 // and infinities, take the plain in-order search. With that search alone
-// R2, whose steps fill the table, takes 3.6 times as long, and the noise
-// record 4.0 times (pinned A/B, 7 rounds, Intel Xeon).
+// the records whose steps fill the table, R2 and the noise record above
+// all, take several times as long (bench/README.md).
 constexpr double STEP_BUCKET_SCALE = 0x1p19;
 constexpr double STEP_BUCKETED_LIMIT = 0x1p39;  // larger steps: in-order search
 constexpr int STEP_BUCKET_ENTRIES = 6;
@@ -51,12 +51,11 @@ static_assert(16 * 3 * STEP_SLOTS <= STEP_BUCKET_BITS, "three filings of every e
 // A step that matched before gets its entry back from a small memo keyed on
 // its exact bits: a quantised record takes only a hundred or so distinct
 // step values, spread over several close entries, and the bucket search,
-// whose path depends on which entry matches, costs more than one probe:
-// without the memo R1 takes 14% more time (pinned A/B, 11 rounds, Intel
-// Xeon). A found entry stays the answer for good: entries are only
-// appended, after every one there is, so no later entry can come before
-// it. Steps that match nothing are not kept: on noisy data they are many
-// and mostly distinct.
+// whose path depends on which entry matches, costs more than one probe
+// (what the memo buys R1 is in bench/README.md). A found entry stays the
+// answer for good: entries are only appended, after every one there is, so
+// no later entry can come before it. Steps that match nothing are not
+// kept: on noisy data they are many and mostly distinct.
 constexpr uint32_t STEP_MEMO_SLOTS = 1024;  // a power of two
 constexpr int STEP_MEMO_SHIFT = 54;          // 64 - log2(STEP_MEMO_SLOTS)
 
@@ -83,9 +82,8 @@ struct StepHistogram {
     StepBucket buckets[STEP_BUCKET_SLOTS] = {};
     // One bit for each of a finer hash of the bucket numbers: clear when no
     // filed bucket has that hash. On noisy data most steps find a clear bit
-    // and are settled without a probe of the slots: probing for every step
-    // takes 17% more time on R2 and 23% on the noise record (pinned A/B, 7
-    // rounds, Intel Xeon).
+    // and are settled without a probe of the slots, which R2 and the noise
+    // record are faster for (bench/README.md).
     uint64_t bucket_bits[STEP_BUCKET_BITS / 64] = {};
     StepMemo memo[STEP_MEMO_SLOTS] = {};
 
