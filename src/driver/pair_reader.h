@@ -110,10 +110,11 @@ QUARVEL_ALWAYS_INLINE int scan_next(PairReader& r, double& v) {
 
 // Defined here, for the read loop to inline it: some 19 instructions
 // fewer a pair than a call for each, which R1, the integer codes and %g
-// are faster for; the decimal record, whose numbers call the later
-// stages, is a little slower (bench/README.md). Only where it is built
-// with -O3, as the read loop is, does the scan's fraction word become one
-// load.
+// are faster for on the AMD EPYC, while on the Intel Xeon no record gains
+// or loses beyond the runs' spread; the decimal record, whose numbers
+// call the later stages, is a little slower on both (bench/README.md).
+// Only where it is built with -O3, as the read loop is, does the scan's
+// fraction word become one load.
 QUARVEL_ALWAYS_INLINE int PairReader::read_pair(double& t, double& y) {
     double v;
     // The end of input and a stopping character mean the same for the

@@ -151,7 +151,7 @@ QUARVEL_ALWAYS_INLINE NumberScan scan_number(const char* first, const char* last
     uint64_t mantissa = 0;
     // A digit after the ones taken: the number is longer than its mantissa.
     bool more = false;
-    bool point;
+    bool point;  // a point follows the integer digits, and its fraction is read
     if (lim - p >= 2 && p[1] == '.' && is_digit(static_cast<unsigned char>(p[0]))) {
         // One digit before the point, as most records print their numbers:
         // its digit taken without the loop. The point is tested first, so
@@ -167,9 +167,7 @@ QUARVEL_ALWAYS_INLINE NumberScan scan_number(const char* first, const char* last
     }
     const long integer_digits = p - integer;
     long fraction_digits = 0;
-    bool after_point = false;
     if (point) {
-        after_point = true;
         const char* const fraction = ++p;
         p = scan_fraction_digits(p, lim, NUMBER_DIGITS_KEPT - integer_digits, mantissa, more);
         fraction_digits = p - fraction;
@@ -179,7 +177,7 @@ QUARVEL_ALWAYS_INLINE NumberScan scan_number(const char* first, const char* last
     s.dropped = false;
     s.has_digits = integer_digits + fraction_digits != 0;
     if (more) {
-        const LongDigits rest = scan_long_digits(p, lim, s.digits, s.exp10, after_point);
+        const LongDigits rest = scan_long_digits(p, lim, s.digits, s.exp10, point);
         p = rest.end;
         s.digits = rest.digits;
         s.exp10 = rest.exp10;
