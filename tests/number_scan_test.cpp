@@ -65,6 +65,17 @@ INSTANTIATE_TEST_SUITE_P(
         ScanCase{"4.x", 2, true, false, 4, 0, false},
         ScanCase{"0.000150\n", 8, true, false, 150, -6, false},
         ScanCase{"12.", 3, true, false, 12, 0, false},
+        // Integer parts, taken four digits at a time: a stop at each place
+        // of a group, in the first group and the second.
+        ScanCase{"7 ", 1, true, false, 7, 0, false},
+        ScanCase{"65 ", 2, true, false, 65, 0, false},
+        ScanCase{"-655\t", 4, true, true, 655, 0, false},
+        ScanCase{"6553\n", 4, true, false, 6553, 0, false},
+        ScanCase{"65535 ", 5, true, false, 65535, 0, false},
+        ScanCase{"123456.5", 8, true, false, 1234565, -1, false},
+        ScanCase{"1234567e2", 9, true, false, 1234567, 2, false},
+        ScanCase{"12345678x", 8, true, false, 12345678, 0, false},
+        ScanCase{"123456789012345678.9", 20, true, false, 1234567890123456789, -1, false},
         // No digit: the scan fails after the sign and point it took.
         ScanCase{". ", 1, false, false, 0, 0, false},
         ScanCase{"+.e1", 2, false, false, 0, 0, false},
@@ -145,6 +156,17 @@ TEST(Scan, TakesNothingPastTheEnd) {
     const NumberScan s = scan_number(text, text + 4);  // "12.5"
     EXPECT_EQ(s.digits, 125u);
     EXPECT_EQ(s.exp10, -1);
+
+    // An integer cut at every length, within a group of four digits and
+    // at its end: the digits before the cut, and none after it.
+    const char integer[] = "1234567890123456789";
+    uint64_t value = 0;
+    for (size_t n = 1; n <= std::strlen(integer); ++n) {
+        value = value * 10 + static_cast<uint64_t>(integer[n - 1] - '0');
+        const NumberScan t = scan_number(integer, integer + n);
+        EXPECT_EQ(static_cast<size_t>(t.end - integer), n) << n;
+        EXPECT_EQ(t.digits, value) << n;
+    }
 }
 
 }  // namespace

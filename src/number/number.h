@@ -53,6 +53,35 @@ inline const char* scan_digits(const char* p, const char* lim, uint64_t& mantiss
     return p;
 }
 
+// The same, four digits at a time while four fit before lim: each digit
+// is tested once, and lim once for the four. Integer parts take it; the
+// loggers' index and code columns, of five to seven digits, are faster
+// for it (bench/README.md).
+inline const char* scan_digits_by_four(const char* p, const char* lim, uint64_t& mantissa) {
+    uint64_t m = mantissa;
+    const char* stop;
+    for (;; p += 4) {
+        if (lim - p < 4) {
+            mantissa = m;
+            return scan_digits(p, lim, mantissa);
+        }
+        unsigned d = static_cast<unsigned char>(p[0]) - unsigned{'0'};
+        if (d > 9) { stop = p; break; }
+        m = m * 10 + d;
+        d = static_cast<unsigned char>(p[1]) - unsigned{'0'};
+        if (d > 9) { stop = p + 1; break; }
+        m = m * 10 + d;
+        d = static_cast<unsigned char>(p[2]) - unsigned{'0'};
+        if (d > 9) { stop = p + 2; break; }
+        m = m * 10 + d;
+        d = static_cast<unsigned char>(p[3]) - unsigned{'0'};
+        if (d > 9) { stop = p + 3; break; }
+        m = m * 10 + d;
+    }
+    mantissa = m;
+    return stop;
+}
+
 // Records print fractions of six or seven digits, so a fraction's digits
 // are read eight at a time, as one word, which R1 and the shortest
 // round-trip record are much faster for than a digit at a time
@@ -161,7 +190,7 @@ QUARVEL_ALWAYS_INLINE NumberScan scan_number(const char* first, const char* last
         ++p;
         point = true;
     } else {
-        p = scan_digits(p, lim - p > NUMBER_DIGITS_KEPT ? p + NUMBER_DIGITS_KEPT : lim, mantissa);
+        p = scan_digits_by_four(p, lim - p > NUMBER_DIGITS_KEPT ? p + NUMBER_DIGITS_KEPT : lim, mantissa);
         if (p - integer == NUMBER_DIGITS_KEPT) more = p < lim && is_digit(static_cast<unsigned char>(*p));
         point = !more && p < lim && *p == '.';
     }
