@@ -58,28 +58,14 @@ inline const char* scan_digits(const char* p, const char* lim, uint64_t& mantiss
 // loggers' index and code columns, of five to seven digits, are faster
 // for it (bench/README.md).
 inline const char* scan_digits_by_four(const char* p, const char* lim, uint64_t& mantissa) {
-    uint64_t m = mantissa;
-    const char* stop;
-    for (;; p += 4) {
-        if (lim - p < 4) {
-            mantissa = m;
-            return scan_digits(p, lim, mantissa);
+    for (; lim - p >= 4; p += 4) {
+        for (int k = 0; k < 4; ++k) {
+            const unsigned digit = static_cast<unsigned char>(p[k]) - unsigned{'0'};
+            if (digit > 9) return p + k;
+            mantissa = mantissa * 10 + digit;
         }
-        unsigned d = static_cast<unsigned char>(p[0]) - unsigned{'0'};
-        if (d > 9) { stop = p; break; }
-        m = m * 10 + d;
-        d = static_cast<unsigned char>(p[1]) - unsigned{'0'};
-        if (d > 9) { stop = p + 1; break; }
-        m = m * 10 + d;
-        d = static_cast<unsigned char>(p[2]) - unsigned{'0'};
-        if (d > 9) { stop = p + 2; break; }
-        m = m * 10 + d;
-        d = static_cast<unsigned char>(p[3]) - unsigned{'0'};
-        if (d > 9) { stop = p + 3; break; }
-        m = m * 10 + d;
     }
-    mantissa = m;
-    return stop;
+    return scan_digits(p, lim, mantissa);
 }
 
 // Records print fractions of six or seven digits, so a fraction's digits
