@@ -152,11 +152,14 @@ TEST(ReadFailureTest, AnOutputThatCannotBeWrittenEndsWithOneAndSaysWhy) {
         std::string data;
         bool read_fails;
         CloseFunction close_file;
+        bool unbuffered;  // each write fails as it is made, before the input is closed
     } cases[] = {
-        {"a report", expected::WORKED_EXAMPLE, false, close_input},
-        {"a report, and a failing close", expected::WORKED_EXAMPLE, false, failing_close},
-        {"no first pair", "", false, close_input},
-        {"a read error", expected::WORKED_EXAMPLE, true, close_input},
+        {"a report", expected::WORKED_EXAMPLE, false, close_input, false},
+        {"a report, and a failing close", expected::WORKED_EXAMPLE, false, failing_close, false},
+        {"a report written as it goes, and a failing close", expected::WORKED_EXAMPLE, false,
+         failing_close, true},
+        {"no first pair", "", false, close_input, false},
+        {"a read error", expected::WORKED_EXAMPLE, true, close_input, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -167,6 +170,9 @@ TEST(ReadFailureTest, AnOutputThatCannotBeWrittenEndsWithOneAndSaysWhy) {
         close(ends[0]);
         std::FILE* gone = fdopen(ends[1], "w");
         ASSERT_NE(gone, nullptr);
+        if (c.unbuffered) {
+            ASSERT_EQ(std::setvbuf(gone, nullptr, _IONBF, 0), 0);
+        }
         void (*before)(int) = signal(SIGPIPE, SIG_IGN);
         serve(c.data, c.read_fails);
         RunResult run = run_with(name, c.close_file, gone);

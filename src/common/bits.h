@@ -1,7 +1,7 @@
-// Bit helpers that both the number reader and the statistics use: counting
-// zero bits, the 128-bit product of two 64-bit numbers and a double's
-// fraction mask. Also the one check that the arithmetic is the same on
-// every build.
+// Bit helpers of the number reader and the statistics: counting zero
+// bits, the 128-bit product of two 64-bit numbers, a double's fraction
+// mask and the hash of the statistics' tables. Also the one check that the
+// arithmetic is the same on every build.
 //
 // Each helper has a plain version in standard C++, compiled by every build,
 // and, where GCC or clang offer one, a version on their builtin or 128-bit
@@ -56,6 +56,10 @@ inline Product128 multiply_64x64_plain(uint64_t a, uint64_t b) {
     const uint64_t middle = (low_low >> 32) + (high_low & 0xFFFFFFFF) + low_high;
     return {high_high + (high_low >> 32) + (middle >> 32), (middle << 32) | (low_low & 0xFFFFFFFF)};
 }
+
+// Fibonacci hashing: the top bits of the product mix all of the key, so a
+// table of 2^k slots takes the product's top k bits.
+inline uint64_t fibonacci_hash(uint64_t key) { return key * 0x9E3779B97F4A7C15ULL; }
 
 // A function inlined into every caller, where the compiler alone would not:
 // the spelling any compiler takes, and GCC's and clang's.

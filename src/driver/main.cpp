@@ -12,7 +12,8 @@
 
 namespace {
 
-// The reader's buffer is too large for the stack.
+// The reader and its 128 KiB buffer last the whole run; off the stack,
+// which holds the statistics' records, some 200 KiB.
 PairReader reader;
 
 }  // namespace

@@ -7,8 +7,6 @@
 #include <cerrno>
 #include <cstring>
 
-#include "common/bits.h"
-
 void PairReader::fill() {
     size_t kept = static_cast<size_t>(end - pos);
     std::memmove(buffer, pos, kept);

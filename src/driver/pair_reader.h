@@ -108,13 +108,12 @@ QUARVEL_ALWAYS_INLINE int scan_next(PairReader& r, double& v) {
 
 }  // namespace pair_reader_detail
 
-// Defined here, for the read loop to inline it: some 19 instructions
-// fewer a pair than a call for each, which R1, the integer codes and %g
-// are faster for on the AMD EPYC, while on the Intel Xeon no record gains
-// or loses beyond the runs' spread; the decimal record, whose numbers
-// call the later stages, is a little slower on both (bench/README.md).
-// Only where it is built with -O3, as the read loop is, does the scan's
-// fraction word become one load.
+// Defined here, for the read loop to inline it: fewer instructions a pair
+// than a call for each, which some records and processors are faster for
+// and none beyond the runs' spread slower, but for the decimal record,
+// whose numbers call the later stages (bench/README.md). Only where it is
+// built with -O3, as the read loop is, does the scan's fraction word
+// become one load.
 QUARVEL_ALWAYS_INLINE int PairReader::read_pair(double& t, double& y) {
     double v;
     // The end of input and a stopping character mean the same for the

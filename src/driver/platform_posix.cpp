@@ -13,7 +13,8 @@ int open_input(const char* name, int /*argument: argv holds the bytes of the nam
     // A directory opens for reading here, but holds no record.
     struct stat st;
     if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-        close(fd);
+        // The open fails either way; a failing close would change nothing.
+        (void)close(fd);
         return -1;
     }
     return fd;

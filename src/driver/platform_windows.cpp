@@ -23,7 +23,8 @@ int unless_directory(int fd) {
     if (fd < 0) return -1;
     struct _stat64 st;
     if (_fstat64(fd, &st) != 0 || (st.st_mode & _S_IFMT) == _S_IFDIR) {
-        _close(fd);
+        // The open fails either way; a failing close would change nothing.
+        (void)_close(fd);
         return -1;
     }
     return fd;
@@ -42,7 +43,8 @@ int open_input(const char* name, int argument) {
         if (wide != nullptr) {
             const bool same_split = count == __argc && argument < count;
             int fd = same_split ? unless_directory(_wsopen(wide[argument], OPEN_FLAGS, _SH_DENYNO)) : -1;
-            LocalFree(wide);
+            // Its result, the memory back or not, changes nothing here.
+            (void)LocalFree(wide);
             if (same_split) return fd;
         }
     }

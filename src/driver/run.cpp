@@ -91,7 +91,11 @@ int run_program(int argc, char** argv, PairReader& reader, std::FILE* out, std::
         std::fprintf(out, " File: %s opened. \n", name);
         reader.fd = fd;
         status = process_record(reader, name, out);
+        // A write that failed left its reason in errno, which a failing
+        // close of the input must not replace before it is told.
+        const int write_reason = std::ferror(out) ? errno : 0;
         if (close_file(fd) != 0 && status == 0) status = -1;
+        if (write_reason != 0) errno = write_reason;
     }
     // A report that never arrived is no report, whatever the input was.
     if (!output_delivered(out, err)) status = 1;

@@ -39,13 +39,14 @@ struct PowMemo {
 
     // pow(y, 4), y's bits given.
     double remembered_pow(double y, uint64_t bits) {
-        Slot& slot = slots[(bits * 0x9E3779B97F4A7C15ULL) >> (64 - POW_MEMO_BITS)];
+        Slot& slot = slots[fibonacci_hash(bits) >> (64 - POW_MEMO_BITS)];
         if (slot.y_bits != bits) slot = Slot{bits, std::pow(y, 4)};
         return slot.power;
     }
 };
 
-// pow(y, 4) with pow's bits, at about half pow's cost. With y's 53-bit
+// pow(y, 4) with pow's bits, mostly without calling pow (what that buys is
+// in bench/README.md). With y's 53-bit
 // mantissa at the top of a word, a = m 2^11, the leading word of a^2 is
 // squared and the leading word of that kept: short of a^4 / 2^192 by less
 // than three units, and so, brought to the top of a word, short of the

@@ -78,7 +78,8 @@ struct StepHistogram {
     uint32_t step_last = 0;  // index of the last entry in use
 
     // Entries 1 to step_last, and entry 0 once a step has opened the
-    // table, are filed in the buckets.
+    // table, are filed in the buckets, but for those no counted step can
+    // match (see file_entry).
     StepBucket buckets[STEP_BUCKET_SLOTS] = {};
     // One bit for each of a finer hash of the bucket numbers: clear when no
     // filed bucket has that hash. On noisy data most steps find a clear bit
@@ -116,9 +117,8 @@ inline bool step_matches(double dy, double value) {
     return !(std::fabs(dy - value) > STEP_TOLERANCE);
 }
 
-// Fibonacci hashing: the top bits of the product mix all of the number.
 inline uint64_t step_bucket_hash(int64_t bucket) {
-    return static_cast<uint64_t>(bucket) * 0x9E3779B97F4A7C15ULL;
+    return fibonacci_hash(static_cast<uint64_t>(bucket));
 }
 inline uint32_t step_bucket_slot(int64_t bucket) {
     return static_cast<uint32_t>(step_bucket_hash(bucket) >> 53);
@@ -129,7 +129,7 @@ inline uint32_t step_bucket_bit(int64_t bucket) {
 static_assert(STEP_BUCKET_SLOTS == 1u << (64 - 53), "the hash gives one slot of the table");
 static_assert(STEP_BUCKET_BITS == 1u << (64 - 49), "the hash gives one bit of the filter");
 inline uint32_t step_memo_slot(uint64_t dy_bits) {
-    return static_cast<uint32_t>((dy_bits * 0x9E3779B97F4A7C15ULL) >> STEP_MEMO_SHIFT);
+    return static_cast<uint32_t>(fibonacci_hash(dy_bits) >> STEP_MEMO_SHIFT);
 }
 static_assert(STEP_MEMO_SLOTS == 1u << (64 - STEP_MEMO_SHIFT), "the hash gives one memo slot");
 
