@@ -22,10 +22,11 @@ constexpr uint64_t FOURTH_POWER_EXPONENT_SPAN = 400;
 // pow's fourth powers of the amplitudes that need it, kept by their bits:
 // a record's amplitudes come again and again, and these are the ones that
 // would cost a call of pow each time. Direct-mapped, so a miss costs one
-// call of pow, no more, whatever the record. 8192 slots, 128 KiB, half
-// the smallest L2 cache of the processors it is built for: a converter of
-// 16 bits gives some 8000 amplitudes near a midpoint, one in eight of its
-// 65536, and a smaller table lets them push each other out. Its owner is
+// call of pow, no more, whatever the record. 8192 slots, 128 KiB, an
+// eighth of the second-level cache of the processors measured (1 and
+// 2 MiB a core): a converter of 16 bits gives some 8000 amplitudes near a
+// midpoint, one in eight of its 65536, and a smaller table lets them push
+// each other out. Its owner is
 // the record that sums the powers, at no cost against a process-wide
 // table. Slots start as +0.0, which never comes here. What each of these
 // choices buys is in bench/README.md.
