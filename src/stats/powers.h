@@ -19,17 +19,16 @@ inline double square(double y) { return y * y; }
 constexpr uint64_t FOURTH_POWER_EXPONENT_MIN = 1023 - 200;
 constexpr uint64_t FOURTH_POWER_EXPONENT_SPAN = 400;
 
-// pow's fourth powers of the amplitudes that need it, kept by their bits:
-// a record's amplitudes come again and again, and these are the ones that
+// pow's fourth powers of the amplitudes that need it, kept by their bits: a
+// record's amplitudes come again and again, and these are the ones that
 // would cost a call of pow each time. Direct-mapped, so a miss costs one
-// call of pow, no more, whatever the record. 8192 slots, 128 KiB, an
-// eighth of the second-level cache of the processors measured (1 and
-// 2 MiB a core): a converter of 16 bits gives some 8000 amplitudes near a
-// midpoint, one in eight of its 65536, and a smaller table lets them push
-// each other out. Its owner is
-// the record that sums the powers, at no cost against a process-wide
-// table. Slots start as +0.0, which never comes here. What each of these
-// choices buys is in bench/README.md.
+// call of pow, no more, whatever the record. 8192 slots, 128 KiB, an eighth
+// of the second-level cache of the processors measured (1 and 2 MiB a
+// core): a converter of 16 bits gives some 8000 amplitudes near a midpoint,
+// one in eight of its 65536, and a smaller table lets them push each other
+// out. Its owner is the record that sums the powers, at no cost against a
+// process-wide table. Slots start as +0.0, which never comes here. What
+// each of these choices buys is in bench/README.md.
 constexpr int POW_MEMO_BITS = 13;
 struct PowMemo {
     struct Slot {
@@ -47,17 +46,16 @@ struct PowMemo {
 };
 
 // pow(y, 4) with pow's bits, mostly without calling pow (what that buys is
-// in bench/README.md). With y's 53-bit
-// mantissa at the top of a word, a = m 2^11, the leading word of a^2 is
-// squared and the leading word of that kept: short of a^4 / 2^192 by less
-// than three units, and so, brought to the top of a word, short of the
-// exact value by less than 3/256 of a unit in the last place of the
-// result. Rounded to 53 bits, that is the correctly rounded y^4 wherever
-// y^4 lies more than 1/16 of a unit from the midpoint between two doubles;
-// glibc's pow errs by at most 0.54 of a unit, so there it cannot have
-// rounded the other way. Within 1/16 of a unit of a midpoint (one value in
-// eight, exact ties among them), and for magnitudes whose powers leave the
-// normal range, pow itself answers.
+// in bench/README.md). With y's 53-bit mantissa at the top of a word,
+// a = m 2^11, the leading word of a^2 is squared and the leading word of
+// that kept: short of a^4 / 2^192 by less than three units, and so, brought
+// to the top of a word, short of the exact value by less than 3/256 of a
+// unit in the last place of the result. Rounded to 53 bits, that is the
+// correctly rounded y^4 wherever y^4 lies more than 1/16 of a unit from the
+// midpoint between two doubles; glibc's pow errs by at most 0.54 of a unit,
+// so there it cannot have rounded the other way. Within 1/16 of a unit of a
+// midpoint (one value in eight, exact ties among them), and for magnitudes
+// whose powers leave the normal range, pow itself answers.
 inline double fourth_power(double y, PowMemo& memo) {
     uint64_t bits;
     std::memcpy(&bits, &y, sizeof bits);
