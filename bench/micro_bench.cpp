@@ -33,16 +33,19 @@ std::string record_text(const char* format, double codes, double noise) {
     return text;
 }
 
+// The reader alone: every pair of the text in blocks, as the program reads
+// them, the amplitudes summed.
 void read_all(benchmark::State& state, const std::string& text) {
+    auto block = std::make_unique<PairBlock>();
     for (auto _ : state) {
-        MemorySource source;
-        source.data = text;
-        // A fresh reader each time, on the heap: its buffer is too large
-        // for the stack.
-        auto reader = std::make_unique<PairReader>();
-        read_from(*reader, source);
-        double t = 0, y = 0, sum = 0;
-        while (reader->read_pair(t, y) >= PAIR_TIME) sum += y;
+        MemorySource source(text);
+        PairReader reader(source);
+        double y = 0, sum = 0;
+        BlockEnd why;
+        do {
+            why = reader.read_block(*block, y);
+            for (size_t i = 0; i < block->count; ++i) sum += block->y[i];
+        } while (why == BLOCK_FULL);
         benchmark::DoNotOptimize(sum);
     }
     state.SetItemsProcessed(state.iterations() * LINES);
@@ -76,15 +79,13 @@ std::vector<double> steps(double codes, double noise) {
     return out;
 }
 
-StepHistogram table;
-
 void count_steps(benchmark::State& state, const std::vector<double>& dys) {
+    auto table = std::make_unique<StepHistogram>();
     for (auto _ : state) {
-        table = StepHistogram{};
-        table.clear_counts();
-        uint64_t n = 1;
-        for (double dy : dys) table.add(dy, ++n);
-        benchmark::DoNotOptimize(table.most_frequent());
+        *table = StepHistogram{};
+        table->clear_counts();
+        table->add_block(dys.data(), dys.size(), 2);
+        benchmark::DoNotOptimize(table->most_frequent());
     }
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(dys.size()));
 }

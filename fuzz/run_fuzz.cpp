@@ -1,12 +1,15 @@
-// Fuzz target: a whole run, from bytes to report text. Whatever the bytes,
-// the run ends with the no-data message and status 1 exactly when the
-// reference reader finds no first pair, and otherwise with a report whose
-// sample count and time span agree with the reference reader; where the
-// input ends with a read error that the reading runs into, the read error's
+// Fuzz target: a whole run, from bytes to report text, through the blocks
+// of pairs. Whatever the bytes, the output must be, byte for byte, that of
+// the plain reference reader's pairs taken one by one by the statistics,
+// with each fourth power from pow: the no-data message and status 1 when
+// the reference finds no first pair, otherwise the report; where the input
+// ends with a read error that the reading runs into, the read error's
 // message follows, or stands in place of the no-data message, and the
 // status is 1.
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "byte_source.h"
@@ -14,62 +17,63 @@
 #include "driver/pair_reader.h"
 #include "driver/run.h"
 #include "reference_reader.h"
+#include "report/report.h"
+#include "stats/running_stats.h"
+#include "stats/step_histogram.h"
+#include "stats/summary_stats.h"
 
 namespace {
 
-std::string format(const char* fmt, unsigned long long n, double a, double b) {
-    char text[256];
-    std::snprintf(text, sizeof text, fmt, n, a, b);
-    return text;
+[[noreturn]] void fail(const std::string& got, const std::string& want, int status, int want_status) {
+    std::fprintf(stderr, "status %d, expected %d; the output was:\n%s\nexpected:\n%s\n", status,
+                 want_status, got.c_str(), want.c_str());
+    std::abort();
 }
 
-[[noreturn]] void fail(const char* what, const std::string& report) {
-    std::fprintf(stderr, "%s; the report was:\n%s\n", what, report.c_str());
-    std::abort();
+// What the run must print, and its status, from the reference's pairs.
+int reference_run(ReferenceReader& ref, bool fail_at_end, std::string& text) {
+    const std::string read_failed = " Failed to read file: record.txt \n";
+    double t = 0.0, y = 0.0;
+    if (ref.read_pair(t, y) < PAIR_TIME) {
+        // A read error counts where the reading ran into it: where the
+        // reference reader ends at the end of the data, not at a character
+        // that stops it.
+        const bool failed = fail_at_end && ref.pos == ref.size;
+        text = failed ? read_failed : "\n No data on first line ";
+        return 1;
+    }
+    auto stats = std::make_unique<RunningStats>();
+    auto histogram = std::make_unique<StepHistogram>();
+    histogram->clear_counts();
+    stats->start(t, y);
+    while (ref.read_pair(t, y) >= PAIR_TIME) histogram->add(stats->add(t, y), stats->n);
+    text = captured_output([&](std::FILE* stream) {
+        Output out(stream);
+        print_report(*stats, summarize(*stats, *histogram), out);
+    });
+    if (fail_at_end && ref.pos == ref.size) {
+        text += read_failed;
+        return 1;
+    }
+    return 0;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const auto reader = byte_source::start(data, size);
-    if (!reader) return 0;
+    byte_source::ShapedInput shaped;
+    if (!byte_source::shape(data, size, shaped)) return 0;
+    MemorySource source = byte_source::source_of(shaped);
 
-    int status = -1;
-    std::string report = captured_output(
-        [&](std::FILE* out) { status = process_record(*reader, "record.txt", out); });
+    RunOutcome outcome{};
+    const std::string got = captured_output([&](std::FILE* stream) {
+        Output out(stream);
+        outcome = process_record(source, "record.txt", out);
+    });
 
-    // A read error counts where the reading ran into it: where the reference
-    // reader ends at the end of the data, not at a character that stops it.
     ReferenceReader ref(data, size);
-    const std::string read_failed = " Failed to read file: record.txt \n";
-    double t0 = 0.0, y = 0.0;
-    if (ref.read_pair(t0, y) < PAIR_TIME) {
-        const bool failed = byte_source::source.fail_at_end && ref.pos == size;
-        if (status != 1 || report != (failed ? read_failed : "\n No data on first line ")) {
-            fail("no first pair", report);
-        }
-        return 0;
-    }
-    unsigned long long n = 1;
-    double t_last = t0;
-    while (ref.read_pair(t_last, y) >= PAIR_TIME) ++n;
-    if (byte_source::source.fail_at_end && ref.pos == size) {
-        const size_t tail = read_failed.size();
-        if (status != 1 || report.size() < tail ||
-            report.compare(report.size() - tail, tail, read_failed) != 0) {
-            fail("expected the read error's message after the report", report);
-        }
-        report.resize(report.size() - read_failed.size());
-        status = 0;
-    }
-
-    std::string head = format("\n samples= %llu \n\n time span= %12.6g sec to %12.6g sec", n,
-                              t0, t_last);
-    const std::string tail = " \n";
-    if (status != 0 || report.compare(0, head.size(), head) != 0 ||
-        report.size() < head.size() + tail.size() ||
-        report.compare(report.size() - tail.size(), tail.size(), tail) != 0) {
-        fail(("expected a report beginning " + head).c_str(), report);
-    }
+    std::string want;
+    const int want_status = reference_run(ref, shaped.fail_at_end, want);
+    if (outcome.status != want_status || got != want) fail(got, want, outcome.status, want_status);
     return 0;
 }

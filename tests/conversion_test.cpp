@@ -588,14 +588,11 @@ TEST(Conversion, AllTextsThroughTheReaderMatchStrtod) {
     std::string input;
     for (size_t i = 0; i < texts.size(); ++i) input += texts[i] + (i % 7 == 0 ? "\r\n" : " ");
     for (size_t read_size : {size_t{PairReader::BUFFER_SIZE}, size_t{13}}) {
-        MemorySource source;
-        source.data = input;
-        auto reader = std::make_unique<PairReader>();  // too large for the stack
-        read_from(*reader, source);
-        reader->read_size = read_size;
+        MemorySource source(input);
+        PairReader reader(source, read_size);
         size_t i = 0, differences = 0;
         double v = 0.0;
-        while (reader->next_number(v) == NUMBER_READ) {
+        while (reader.next_number(v) == NUMBER_READ) {
             ASSERT_LT(i, texts.size());
             const double want = reference_value(texts[i]);
             if (bits_of(v) != bits_of(want) && ++differences <= 10) {

@@ -107,17 +107,13 @@ void expect_values_as_strtod(const std::vector<std::string>& texts, Splitmix& ra
         input += text;
         input += SEPARATORS[random.below(sizeof SEPARATORS / sizeof *SEPARATORS)];
     }
-    MemorySource source;
-    source.data = input;
-    // On the heap: the buffer is too large for the stack.
-    auto reader = std::make_unique<PairReader>();
-    read_from(*reader, source);
-    reader->read_size = read_size;
+    MemorySource source(input);
+    PairReader reader(source, read_size);
 
     size_t i = 0;
     double t = 0.0, y = 0.0;
     int result;
-    while ((result = reader->read_pair(t, y)) >= PAIR_TIME) {
+    while ((result = reader.read_pair(t, y)) >= PAIR_TIME) {
         ASSERT_LT(i, texts.size());
         ASSERT_EQ(bits_of(t), bits_of(std::strtod(texts[i].c_str(), nullptr))) << texts[i];
         ++i;
@@ -169,12 +165,10 @@ TEST(FastPaths, FractionDigitRunsMatchStrtod) {
             std::string input(PairReader::BUFFER_SIZE - tail.size(), ' ');
             input[0] = '1';
             input += tail;
-            MemorySource source;
-            source.data = input;
-            auto reader = std::make_unique<PairReader>();
-            read_from(*reader, source);
+            MemorySource source(input);
+            PairReader reader(source);
             double t = 0.0, y = 0.0;
-            ASSERT_EQ(reader->read_pair(t, y), PAIR_BOTH) << tail;
+            ASSERT_EQ(reader.read_pair(t, y), PAIR_BOTH) << tail;
             EXPECT_EQ(bits_of(y), bits_of(std::strtod(number.c_str(), nullptr))) << tail;
         }
         std::vector<std::string> texts;
@@ -200,10 +194,10 @@ TEST(FastPaths, FourthPowersMatchPow) {
                                          : std::ldexp(random.uniform() - 0.5,
                                                       static_cast<int>(random.below(200)) - 100));
     }
-    auto memo = std::make_unique<PowMemo>();
+    auto powers = std::make_unique<FourthPowers>();
     for (int k = 0; k < 1000000; ++k) {
         double y = pool[random.below(pool.size())];
-        ASSERT_EQ(bits_of(fourth_power(y, *memo)), bits_of(std::pow(y, 4))) << y;
+        ASSERT_EQ(bits_of(powers->of(y)), bits_of(std::pow(y, 4))) << y;
     }
 }
 

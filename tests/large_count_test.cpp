@@ -46,7 +46,7 @@ TEST(LargeCountTest, CountMeanAndRatesPastTwoToThe32) {
     EXPECT_NEAR(s.sr, 1000.0, 1e-6);
     EXPECT_NEAR(s.ave, 1.0, 1e-8);  // a wrapped count of 2 would give billions
 
-    std::string report = captured_output([&](std::FILE* out) { print_report(stats, s, out); });
+    std::string report = captured_output([&](std::FILE* out) { Output o(out); print_report(stats, s, o); });
     EXPECT_EQ(report.substr(0, 24), "\n samples= 4294967298 \n\n");
 }
 

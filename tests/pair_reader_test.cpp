@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -25,14 +26,10 @@ struct TextReader {
     PairReader reader;
 
     explicit TextReader(std::string input, size_t read_size = PairReader::BUFFER_SIZE)
-        : text(std::move(input)) {
-        source.data = text;
-        read_from(reader, source);
-        reader.read_size = read_size;
-    }
+        : text(std::move(input)), source(text), reader(source, read_size) {}
     TextReader(const TextReader&) = delete;
     TextReader& operator=(const TextReader&) = delete;
-    size_t consumed() const { return static_cast<size_t>(reader.pos - reader.buffer); }
+    size_t consumed() const { return static_cast<size_t>(reader.consumed()); }
 };
 
 bool same_double(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
@@ -208,41 +205,55 @@ INSTANTIATE_TEST_SUITE_P(
         PairCase{"TrailingSignAndPoint", "5 +.", {{PAIR_TIME, 5, 0}, {PAIR_END, 5, 0}}}),
     [](const testing::TestParamInfo<PairCase>& info) { return std::string(info.param.name); });
 
-// ---- The byte source: interrupted and failing reads ----
+// ---- The byte source: failing reads ----
 
-// An interrupted read is retried; a failed one ends the input, and the
-// pairs before the failure stand, though the source would serve more. The
-// source brings four bytes a call.
-TEST(ByteSource, InterruptedReadIsRetriedFailedReadEndsTheInput) {
-    struct Case {
-        const char* text;
-        unsigned interrupt_every;
-        bool fail_at_end;
-        const char* after_failure;
-        std::vector<Read> reads;
-    } cases[] = {
-        // Every third call interrupted, the first before the last pair came.
-        {"1 2 3 4 5 6 ", 3, false, "",
-         {{PAIR_BOTH, 1, 2}, {PAIR_BOTH, 3, 4}, {PAIR_BOTH, 5, 6}, {PAIR_END, 5, 6}}},
-        {"1 2 3 4 ", 0, true, "5 6 7 8", {{PAIR_BOTH, 1, 2}, {PAIR_BOTH, 3, 4}, {PAIR_END, 3, 4}}},
-    };
-    for (const Case& c : cases) {
-        MemorySource source;
-        source.data = c.text;
+// A failed read ends the input, and the pairs before the failure stand,
+// though the source would serve more; whether the source gave a reason or
+// not, the reader says that a read failed. The source brings four bytes a
+// call.
+TEST(ByteSource, FailedReadEndsTheInput) {
+    for (int reason : {EIO, 0}) {
+        MemorySource source("1 2 3 4 ");
         source.chunk = 4;
-        source.interrupt_every = c.interrupt_every;
-        source.fail_at_end = c.fail_at_end;
-        source.after_failure = c.after_failure;
-        PairReader reader;
-        read_from(reader, source);
+        source.fail_at_end = true;
+        source.read_error = reason;
+        source.after_failure = "5 6 7 8";
+        PairReader reader(source);
         double t = 0, y = 0;
-        for (const Read& want : c.reads) {
-            EXPECT_EQ(reader.read_pair(t, y), want.result) << c.text;
-            EXPECT_EQ(t, want.t) << c.text;
-            EXPECT_EQ(y, want.y) << c.text;
+        for (const Read& want : {Read{PAIR_BOTH, 1, 2}, Read{PAIR_BOTH, 3, 4}, Read{PAIR_END, 3, 4}}) {
+            EXPECT_EQ(reader.read_pair(t, y), want.result) << reason;
+            EXPECT_EQ(t, want.t) << reason;
+            EXPECT_EQ(y, want.y) << reason;
         }
-        EXPECT_EQ(source.calls_after_failure, 0u) << c.text;
+        EXPECT_TRUE(reader.stopped_by_read_error()) << reason;
+        EXPECT_EQ(reader.read_error(), reason);
+        EXPECT_EQ(source.calls_after_failure, 0u) << reason;
     }
+}
+
+// A reader is whole once built: moved, it reads on where it stood; a new
+// one on the same bytes reads them again from the first.
+TEST(ByteSource, AReaderMovesAndANewOneReadsAgain) {
+    const std::string text = "1 2\n3 4\n5 6\n";
+    MemorySource source(text);
+    source.chunk = 3;
+    PairReader first(source, 5);
+    double t = 0, y = 0;
+    ASSERT_EQ(first.read_pair(t, y), PAIR_BOTH);
+    PairReader moved(std::move(first));
+    ASSERT_EQ(moved.read_pair(t, y), PAIR_BOTH);
+    EXPECT_EQ(t, 3);
+    EXPECT_EQ(y, 4);
+    first = std::move(moved);
+    ASSERT_EQ(first.read_pair(t, y), PAIR_BOTH);
+    EXPECT_EQ(t, 5);
+    EXPECT_EQ(first.read_pair(t, y), PAIR_END);
+
+    MemorySource again(text);
+    PairReader second(again);
+    ASSERT_EQ(second.read_pair(t, y), PAIR_BOTH);
+    EXPECT_EQ(t, 1);
+    EXPECT_EQ(y, 2);
 }
 
 // Many numbers of every shape across many buffer refills read the same in

@@ -28,7 +28,7 @@
 
 #include "double_bits.h"
 #include "splitmix.h"
-#include "stats/powers.h"
+#include "stats/fourth_powers.h"
 
 namespace {
 
@@ -301,13 +301,13 @@ int main(int argc, char** argv) {
     double farthest_misrounded = 0.0;
     unsigned long long differences = 0;
 
-    static PowMemo memo;  // 128 KiB
+    static FourthPowers powers;  // 128 KiB
     for (unsigned long long i = 0; i < count; ++i) {
         const Kind kind = static_cast<Kind>(random.below(KIND_COUNT));
         const double y = generate(kind, random);
         ++values[kind];
         const double want = std::pow(y, four);
-        const double got = fourth_power(y, memo);
+        const double got = powers.of(y);
         if (bits_of(got) != bits_of(want)) {
             ++differ[kind];
             if (++differences <= 10) {

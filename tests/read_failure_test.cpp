@@ -1,10 +1,10 @@
 // Failures a whole run meets that cannot be made real on demand: a read that
 // fails midway through a record or before its first pair, and an input file
-// that fails to close, driven in process through the reader's read function
-// and the run's close function. Neither may end as a success: the status
-// says so, and so does the text. A standard output that cannot be written
-// is here too, as a stream on a pipe whose reader has gone, beside the same
-// faults made real in fault_test.cpp.
+// that fails to close, driven in process through a byte source that fails
+// as told. Neither may end as a success: the status says so, and so does
+// the text. A standard output that cannot be written is here too, as a
+// stream on a pipe whose reader has gone and as one whose first write
+// fails, beside the same faults made real in fault_test.cpp.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
@@ -17,63 +17,54 @@
 
 #include "capture_output.h"
 #include "driver/pair_reader.h"
-#include "driver/platform.h"
 #include "driver/run.h"
 #include "expected_text.h"
+#include "failing_output.h"
 #include "memory_source.h"
-#include "scratch_dir.h"
 
 namespace {
 
-MemorySource source;
-
-int failing_close(int fd) {
-    close_input(fd);
-    errno = EIO;
-    return -1;
-}
-
 struct RunResult {
     int status;
+    int reason;
     std::string out;
     std::string err;
 };
 
 // A whole run of the program on a file called name, whose bytes come from
-// source in reads of read_size bytes, closed by close_file, with out as
-// standard output when given, else a stream in memory.
-RunResult run_with(const std::string& name, CloseFunction close_file, std::FILE* out = nullptr,
-                   size_t read_size = 5) {
-    auto reader = std::make_unique<PairReader>();  // too large for the stack
-    read_from(*reader, source);
-    reader->read_size = read_size;
+// source, with out as standard output when given, else a stream in memory.
+RunResult run_with(const std::string& name, MemorySource& source, std::FILE* out = nullptr) {
     std::vector<std::string> args = {"quarvel", name};
     std::vector<char*> argv = {&args[0][0], &args[1][0], nullptr};
     RunResult run{};
+    RunOutcome outcome{};
     run.err = captured_output([&](std::FILE* err) {
         if (out != nullptr) {
-            run.status = run_program(2, argv.data(), *reader, out, err, close_file);
+            outcome = run_program(2, argv.data(), source, out, err);
         } else {
-            run.out = captured_output([&](std::FILE* captured) {
-                run.status = run_program(2, argv.data(), *reader, captured, err, close_file);
-            });
+            run.out = captured_output(
+                [&](std::FILE* captured) { outcome = run_program(2, argv.data(), source, captured, err); });
         }
     });
+    run.status = outcome.status;
+    run.reason = outcome.reason;
     return run;
 }
 
-// The source: data, then a read that fails with EIO when fail is set, then
-// bytes that must never be read.
-void serve(const std::string& data, bool fail) {
-    source = MemorySource{};
-    source.data = data;
+// The source: data in reads of chunk bytes, then a read that fails with
+// EIO when fail is set, then bytes that must never be read; its close fails
+// with EIO when close_fails is set.
+MemorySource serve(const std::string& data, bool fail, bool close_fails = false, size_t chunk = 5) {
+    MemorySource source(data);
+    source.chunk = chunk;
     source.fail_at_end = fail;
     source.after_failure = "9 9 9 9\n";
+    source.close_error = close_fails ? EIO : 0;
+    return source;
 }
 
 TEST(ReadFailureTest, AReadErrorEndsTheRunWithItsMessageAndStatusOne) {
-    ScratchDir dir;
-    const std::string name = dir.write("record.txt", "");  // opened; its bytes come from source
+    const std::string name = "record.txt";
     const std::string greeting = expected::greeting({"quarvel", name}) + expected::opened(name);
     static const std::string EMPTY;
     static const std::string partial_number = expected::WORKED_EXAMPLE.substr(0, 54);
@@ -94,72 +85,81 @@ TEST(ReadFailureTest, AReadErrorEndsTheRunWithItsMessageAndStatusOne) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        serve(c.data, true);
-        RunResult run = run_with(name, close_input);
+        MemorySource source = serve(c.data, true);
+        RunResult run = run_with(name, source);
         EXPECT_EQ(run.out, c.out);
         EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.reason, EIO);
         EXPECT_EQ(run.err, "");
         EXPECT_EQ(source.calls_after_failure, 0u);  // nothing is read after the error
+        EXPECT_EQ(source.closes, 1u);
         // A failing close changes nothing of it: the status stays 1.
-        serve(c.data, true);
-        run = run_with(name, failing_close);
+        MemorySource closing = serve(c.data, true, true);
+        run = run_with(name, closing);
         EXPECT_EQ(run.out, c.out);
         EXPECT_EQ(run.status, 1);
+        // A read that fails without a reason fails the run all the same.
+        MemorySource silent = serve(c.data, true);
+        silent.read_error = 0;
+        run = run_with(name, silent);
+        EXPECT_EQ(run.out, c.out);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.reason, EIO);
     }
 
     // A read error beyond text that stops the reading is not run into: the
     // reader, reading ahead a whole buffer, meets it, but nothing after that
     // text is ever read, so the run ends as it would without it.
     static const std::string then_text = expected::WORKED_EXAMPLE + "end\n";
-    for (size_t read_size : {size_t{5}, PairReader::BUFFER_SIZE}) {
-        SCOPED_TRACE("reads of " + std::to_string(read_size) + " bytes");
-        serve(then_text, true);
-        RunResult run = run_with(name, close_input, nullptr, read_size);
+    for (size_t chunk : {size_t{5}, size_t{0}}) {
+        SCOPED_TRACE("reads of " + std::to_string(chunk) + " bytes");
+        MemorySource source = serve(then_text, true, false, chunk);
+        RunResult run = run_with(name, source);
         EXPECT_EQ(run.out, greeting + expected::WORKED_EXAMPLE_REPORT);
         EXPECT_EQ(run.status, 0);
     }
 
     // The end of the file is no error.
-    serve(expected::WORKED_EXAMPLE, false);
-    RunResult run = run_with(name, close_input);
+    MemorySource source = serve(expected::WORKED_EXAMPLE, false);
+    RunResult run = run_with(name, source);
     EXPECT_EQ(run.out, greeting + expected::WORKED_EXAMPLE_REPORT);
     EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.reason, 0);
 }
 
 TEST(ReadFailureTest, AFailingCloseAfterAReportEndsWithMinusOne) {
-    ScratchDir dir;
-    const std::string name = dir.write("record.txt", "");
-    serve(expected::WORKED_EXAMPLE, false);
-    RunResult run = run_with(name, failing_close);
+    const std::string name = "record.txt";
+    MemorySource source = serve(expected::WORKED_EXAMPLE, false, true);
+    RunResult run = run_with(name, source);
     EXPECT_EQ(run.out, expected::greeting({"quarvel", name}) + expected::opened(name) +
                            expected::WORKED_EXAMPLE_REPORT);
     EXPECT_EQ(run.status, -1);
+    EXPECT_EQ(run.reason, EIO);
     EXPECT_EQ(run.err, "");
 
     // Without a report the status is that of the input: no first pair.
-    serve("", false);
-    run = run_with(name, failing_close);
+    MemorySource empty = serve("", false, true);
+    run = run_with(name, empty);
     EXPECT_EQ(run.out, expected::greeting({"quarvel", name}) + expected::opened(name) +
                            expected::NO_DATA);
     EXPECT_EQ(run.status, 1);
 }
 
 TEST(ReadFailureTest, AnOutputThatCannotBeWrittenEndsWithOneAndSaysWhy) {
-    ScratchDir dir;
-    const std::string name = dir.write("record.txt", "");
+    const std::string name = "record.txt";
     struct Case {
         const char* what;
         std::string data;
         bool read_fails;
-        CloseFunction close_file;
+        bool close_fails;
         bool unbuffered;  // each write fails as it is made, before the input is closed
     } cases[] = {
-        {"a report", expected::WORKED_EXAMPLE, false, close_input, false},
-        {"a report, and a failing close", expected::WORKED_EXAMPLE, false, failing_close, false},
-        {"a report written as it goes, and a failing close", expected::WORKED_EXAMPLE, false,
-         failing_close, true},
-        {"no first pair", "", false, close_input, false},
-        {"a read error", expected::WORKED_EXAMPLE, true, close_input, false},
+        {"a report", expected::WORKED_EXAMPLE, false, false, false},
+        {"a report, and a failing close", expected::WORKED_EXAMPLE, false, true, false},
+        {"a report written as it goes, and a failing close", expected::WORKED_EXAMPLE, false, true,
+         true},
+        {"no first pair", "", false, false, false},
+        {"a read error", expected::WORKED_EXAMPLE, true, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -174,12 +174,28 @@ TEST(ReadFailureTest, AnOutputThatCannotBeWrittenEndsWithOneAndSaysWhy) {
             ASSERT_EQ(std::setvbuf(gone, nullptr, _IONBF, 0), 0);
         }
         void (*before)(int) = signal(SIGPIPE, SIG_IGN);
-        serve(c.data, c.read_fails);
-        RunResult run = run_with(name, c.close_file, gone);
+        MemorySource source = serve(c.data, c.read_fails, c.close_fails);
+        RunResult run = run_with(name, source, gone);
         signal(SIGPIPE, before);
         std::fclose(gone);
         EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.reason, EPIPE);
         EXPECT_EQ(run.err, expected::output_lost(EPIPE));
+    }
+}
+
+// Only the first write fails; the run then computes a fourth power that
+// overflows, which pow tells by setting errno to ERANGE, and writes on.
+// The write's own reason is told, and the status is 1.
+TEST(ReadFailureTest, AFailedWriteIsToldWithItsOwnReason) {
+    for (int reason : {EIO, ENOSPC}) {
+        FailingOutput output(reason);
+        ASSERT_NE(output.stream(), nullptr);
+        MemorySource source = serve("0 1e100\n", false);
+        RunResult run = run_with("record.txt", source, output.stream());
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.reason, reason);
+        EXPECT_EQ(run.err, expected::output_lost(reason));
     }
 }
 

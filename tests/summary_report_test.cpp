@@ -102,7 +102,7 @@ TEST(Summary, SameTimeTwice) {
 }
 
 std::string report_text(const Record& r) {
-    return captured_output([&](std::FILE* out) { print_report(r.stats, r.summary, out); });
+    return captured_output([&](std::FILE* out) { Output o(out); print_report(r.stats, r.summary, o); });
 }
 
 TEST(Report, FiveSampleRecord) {

@@ -6,21 +6,13 @@
 // output cannot be written, and -1 when the file cannot be closed.
 #include <cstdio>
 
-#include "driver/pair_reader.h"
 #include "driver/platform.h"
 #include "driver/run.h"
 
-namespace {
-
-// The reader and its 128 KiB buffer last the whole run; off the stack,
-// which holds the statistics' records, some 200 KiB.
-PairReader reader;
-
-}  // namespace
-
 int main(int argc, char** argv) {
+    InputFile input;
     // Standard output is flushed and checked by run_program, then closed
     // and checked here, so that exit has nothing of it left to write.
-    const int status = run_program(argc, argv, reader, stdout, stderr, close_input);
-    return close_output(stdout, stderr, status);
+    const RunOutcome outcome = run_program(argc, argv, input, stdout, stderr);
+    return close_output(stdout, stderr, outcome.status);
 }

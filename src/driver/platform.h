@@ -1,26 +1,30 @@
 // What the program needs of the operating system beyond standard C++, in one
-// place: opening the input file, reading it and closing it. One source file
-// for each system implements it; the build picks the one that fits.
+// place: its input file, opened, read and closed. One source file for each
+// system implements it; the build picks the one that fits.
 #pragma once
 
 #include <cstddef>
 
-// A read of up to count bytes from an open input: the bytes read, 0 at the
-// end of the input, or -1 with errno set (EINTR when a signal interrupted
-// it, which is worth trying again).
-using ReadFunction = std::ptrdiff_t (*)(int fd, void* buf, std::size_t count);
+#include "driver/byte_source.h"
 
-// Opens an existing file for reading only, in binary mode: never creates or
-// truncates it, takes no share lock, and is not inherited by child
-// processes. A directory is no record, so it fails to open too. name is
-// argument number argument of main's argument vector, or the default name
-// when argument is 0; a system whose narrow arguments may have lost
-// characters of the name opens the argument as the command line gave it.
-// Returns a descriptor, or -1.
-int open_input(const char* name, int argument);
+// The input file, by its descriptor. open takes an existing file for
+// reading only, in binary mode: it never creates or truncates it, takes no
+// share lock, and the descriptor is not inherited by child processes. A
+// directory is no record, so it fails to open too. A system whose narrow
+// arguments may have lost characters of the name opens the argument as the
+// command line gave it.
+class InputFile final : public ByteSource {
+public:
+    InputFile() = default;
+    InputFile(const InputFile&) = delete;
+    InputFile& operator=(const InputFile&) = delete;
+    // Closes a file still open; its result is not wanted then.
+    ~InputFile() override;
 
-// The system's read.
-std::ptrdiff_t read_input(int fd, void* buf, std::size_t count);
+    int open(const char* name, int argument) override;
+    ReadResult read(char* buffer, std::size_t count) override;
+    int close() override;
 
-// 0 when the file closes normally.
-int close_input(int fd);
+private:
+    int fd_ = -1;
+};

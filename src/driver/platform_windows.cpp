@@ -1,4 +1,4 @@
-// Input files on Windows, through the C runtime's descriptors.
+// The input file on Windows, through the C runtime's descriptors.
 #include <windows.h>
 #include <fcntl.h>
 #include <io.h>
@@ -6,6 +6,7 @@
 #include <shellapi.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstdlib>  // __argc
 
@@ -18,12 +19,24 @@ namespace {
 // writing.
 constexpr int OPEN_FLAGS = _O_RDONLY | _O_BINARY | _O_NOINHERIT;
 
-// A directory holds no record: the descriptor is closed and -1 returned.
-int unless_directory(int fd) {
-    if (fd < 0) return -1;
+// The reason of a call that failed, read as it returns.
+int failure_reason() { return errno != 0 ? errno : EIO; }
+
+// The descriptor, or -1 with the reason in reason; a directory holds no
+// record, so its descriptor is closed.
+int unless_directory(int fd, int& reason) {
+    if (fd < 0) {
+        reason = failure_reason();
+        return -1;
+    }
     struct _stat64 st;
-    if (_fstat64(fd, &st) != 0 || (st.st_mode & _S_IFMT) == _S_IFDIR) {
-        // The open fails either way; a failing close would change nothing.
+    if (_fstat64(fd, &st) != 0) {
+        reason = failure_reason();
+        (void)_close(fd);  // the open has failed; the close can change nothing
+        return -1;
+    }
+    if ((st.st_mode & _S_IFMT) == _S_IFDIR) {
+        reason = EISDIR;
         (void)_close(fd);
         return -1;
     }
@@ -32,7 +45,13 @@ int unless_directory(int fd) {
 
 }  // namespace
 
-int open_input(const char* name, int argument) {
+InputFile::~InputFile() {
+    if (fd_ >= 0) (void)_close(fd_);
+}
+
+int InputFile::open(const char* name, int argument) {
+    if (fd_ >= 0) return EBUSY;
+    int reason = 0;
     // The narrow argument vector holds the name in the ANSI code page, where
     // a character outside it has become '?'. The command line holds it
     // whole, in UTF-16. Its wide split is used only when it found as many
@@ -42,20 +61,30 @@ int open_input(const char* name, int argument) {
         wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
         if (wide != nullptr) {
             const bool same_split = count == __argc && argument < count;
-            int fd = same_split ? unless_directory(_wsopen(wide[argument], OPEN_FLAGS, _SH_DENYNO)) : -1;
+            if (same_split) fd_ = unless_directory(_wsopen(wide[argument], OPEN_FLAGS, _SH_DENYNO), reason);
             // Its result, the memory back or not, changes nothing here.
             (void)LocalFree(wide);
-            if (same_split) return fd;
+            if (same_split) return fd_ >= 0 ? 0 : reason;
         }
     }
     // The default name, or a command line that cannot be split again.
-    return unless_directory(_sopen(name, OPEN_FLAGS, _SH_DENYNO));
+    fd_ = unless_directory(_sopen(name, OPEN_FLAGS, _SH_DENYNO), reason);
+    return fd_ >= 0 ? 0 : reason;
 }
 
-std::ptrdiff_t read_input(int fd, void* buf, std::size_t count) {
+ReadResult InputFile::read(char* buffer, std::size_t count) {
     // _read takes an unsigned count and returns an int.
     if (count > INT_MAX) count = INT_MAX;
-    return _read(fd, buf, static_cast<unsigned>(count));
+    for (;;) {
+        const int got = _read(fd_, buffer, static_cast<unsigned>(count));
+        if (got >= 0) return {got, 0};
+        const int reason = failure_reason();
+        if (reason != EINTR) return {-1, reason};
+    }
 }
 
-int close_input(int fd) { return _close(fd); }
+int InputFile::close() {
+    const int fd = fd_;
+    fd_ = -1;
+    return _close(fd) == 0 ? 0 : failure_reason();
+}

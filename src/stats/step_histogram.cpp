@@ -4,6 +4,10 @@
 
 #include <cstring>
 
+void StepHistogram::add_block(const double* dy, std::size_t count, uint64_t n_first) {
+    for (std::size_t i = 0; i < count; ++i) add(dy[i], n_first + i);
+}
+
 void StepHistogram::clear_counts() {
     for (int64_t& count : step_count) count = 0;
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -92,6 +93,9 @@ struct StepHistogram {
     void clear_counts();
     // Counts the step dy taken at sample n (n counts the current sample).
     void add(double dy, uint64_t n);
+    // Counts the steps dy[0] to dy[count - 1] in order, as add would, the
+    // first taken at sample n_first.
+    void add_block(const double* dy, std::size_t count, uint64_t n_first);
     // The value of the entry with the greatest count, the lowest index on a
     // tie; NO_STEP when nothing was counted.
     double most_frequent() const;
