@@ -5,7 +5,11 @@
 #include <cstring>
 
 void StepHistogram::add_block(const double* dy, std::size_t count, uint64_t n_first) {
-    for (std::size_t i = 0; i < count; ++i) add(dy[i], n_first + i);
+    std::size_t i = 0;
+    // Only the step at the second sample opens the table; the rest are
+    // counted as any later step is.
+    for (; i < count && n_first + i <= 2; ++i) add(dy[i], n_first + i);
+    for (; i < count; ++i) count_step(dy[i]);
 }
 
 void StepHistogram::clear_counts() {

@@ -96,6 +96,8 @@ struct StepHistogram {
     // Counts the steps dy[0] to dy[count - 1] in order, as add would, the
     // first taken at sample n_first.
     void add_block(const double* dy, std::size_t count, uint64_t n_first);
+    // Counts a step taken after the second sample.
+    void count_step(double dy);
     // The value of the entry with the greatest count, the lowest index on a
     // tie; NO_STEP when nothing was counted.
     double most_frequent() const;
@@ -176,16 +178,20 @@ inline int32_t StepHistogram::search_buckets(double dy) const {
 }
 
 inline void StepHistogram::add(double dy, uint64_t n) {
-    // Written so that a not-a-number step is not counted.
-    if (!(dy > STEP_TOLERANCE)) return;
-    if (n == 2) {
+    if (n != 2) {
+        count_step(dy);
+    } else if (dy > STEP_TOLERANCE) {
         // The step between the first two samples opens the table.
         step_value[0] = dy;
         step_count[0] = 1;
         step_last = 0;
         open_buckets();
-        return;
     }
+}
+
+inline void StepHistogram::count_step(double dy) {
+    // Written so that a not-a-number step is not counted.
+    if (!(dy > STEP_TOLERANCE)) return;
     int32_t j = matching_entry(dy);
     if (j >= 0) {
         ++step_count[j];
