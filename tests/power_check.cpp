@@ -1,5 +1,5 @@
-// Differential check of the fourth powers: fourth_power(y) against the
-// system's pow(y, 4), bit for bit.
+// Differential check of the fourth powers: the program's, a block at a time
+// and one at a time, against the system's pow(y, 4), bit for bit.
 //
 //   power_check COUNT [SEED] [--report]
 //
@@ -14,7 +14,7 @@
 // correctly rounded and how close to a midpoint those cases lie.
 //
 // Prints, for each kind, how many values differ. Without --report any
-// difference is a failure (exit 1): on x86-64 Linux fourth_power must have
+// difference is a failure (exit 1): on x86-64 Linux the fourth powers must have
 // glibc's bits. With --report the counts are all: for systems whose pow may
 // round differently (32-bit x86, Windows). Standard C++ only, so that it
 // builds for Windows too.
@@ -301,17 +301,36 @@ int main(int argc, char** argv) {
     double farthest_misrounded = 0.0;
     unsigned long long differences = 0;
 
+    // The program's way: a block's powers computed together, the few near
+    // a midpoint filled from pow. Each value is also held to the way of
+    // one amplitude alone.
     static FourthPowers powers;  // 128 KiB
+    static double block[PAIR_BLOCK_SIZE], block_powers[PAIR_BLOCK_SIZE];
+    static Kind kinds[PAIR_BLOCK_SIZE];
+    size_t at = 0, filled = 0;
     for (unsigned long long i = 0; i < count; ++i) {
-        const Kind kind = static_cast<Kind>(random.below(KIND_COUNT));
-        const double y = generate(kind, random);
+        if (at == filled) {
+            const unsigned long long left = count - i;
+            filled = left < PAIR_BLOCK_SIZE ? static_cast<size_t>(left) : PAIR_BLOCK_SIZE;
+            for (size_t k = 0; k < filled; ++k) {
+                kinds[k] = static_cast<Kind>(random.below(KIND_COUNT));
+                block[k] = generate(kinds[k], random);
+            }
+            powers.compute(block, filled, block_powers);
+            at = 0;
+        }
+        const Kind kind = kinds[at];
+        const double y = block[at];
+        const double from_block = block_powers[at];
+        ++at;
         ++values[kind];
         const double want = std::pow(y, four);
-        const double got = powers.of(y);
+        // The first of the two ways that differs from pow, if either does.
+        const double got = bits_of(from_block) != bits_of(want) ? from_block : powers.of(y);
         if (bits_of(got) != bits_of(want)) {
             ++differ[kind];
             if (++differences <= 10) {
-                std::printf("differs (%s): y = %a (0x%016llx)\n  fourth_power %a (0x%016llx)\n"
+                std::printf("differs (%s): y = %a (0x%016llx)\n  fourth power %a (0x%016llx)\n"
                             "  pow          %a (0x%016llx)\n",
                             KIND_NAMES[kind], y, static_cast<unsigned long long>(bits_of(y)), got,
                             static_cast<unsigned long long>(bits_of(got)), want,
@@ -340,7 +359,7 @@ int main(int argc, char** argv) {
     std::printf("  %-24s %12llu %9llu %14llu %16llu\n", "all", count, differences, all_misrounded,
                 all_near);
     // Where pow is not correctly rounded, how far from a midpoint y^4 lay:
-    // the band within which fourth_power must leave the answer to pow.
+    // the band within which the fourth powers must leave the answer to pow.
     if (all_misrounded > 0) {
         std::printf("pow not correctly rounded on %llu values, each within %.3g ulp of a midpoint\n",
                     all_misrounded, farthest_misrounded);
