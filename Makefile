@@ -219,7 +219,7 @@ test-package:
 # a cached record of the old output is not taken for the new one. Records
 # of other than ten million samples carry their count in the name as well.
 BENCH_DATA = bench/data
-BENCH_VERSIONS = r1-v1 r2-v1 numpy-v1 shortest-v1 g17-v1 noise-v1 g6-v1 codes-v1 decimal-v1
+BENCH_VERSIONS = r1-v1 r2-v1 numpy-v1 shortest-v1 g17-v1 noise-v1 g6-v1 codes-v1 padded-v1 decimal-v1
 BENCH_KNOWN = $(foreach v,$(BENCH_VERSIONS),$(firstword $(subst -v, ,$(v))))
 BENCH_SHAPES ?= $(BENCH_KNOWN)
 BENCH_SAMPLES ?= 10000000

@@ -34,6 +34,9 @@
 //   codes     "index code" lines of integers, as loggers write raw data:
 //             a 16-bit converter's codes 0 to 65535, no point and no
 //             fraction, the shortest numbers of all;
+//   padded    "%14.6f%14.6f", the noise record in fixed-width columns, as
+//             MATLAB's fprintf and Fortran-style loggers write them: runs
+//             of blanks before every number and no other separator;
 //   decimal   "%.20f %.24f", as exact-decimal exports (a NUMERIC column of
 //             fixed scale, Python's Decimal of a float) and arbitrary-
 //             precision tools write: 20 to 25 significant digits, the
@@ -271,12 +274,13 @@ bool write_shortest(std::FILE* out, uint64_t count) {
     return true;
 }
 
-bool write_noise(std::FILE* out, uint64_t count) {
-    Splitmix random{24};
+// Gaussian noise of 1 G about zero at 20 kHz, printed with format.
+bool write_noise(std::FILE* out, uint64_t count, uint64_t seed, const char* format) {
+    Splitmix random{seed};
     const double rate = 20000.0;
     for (uint64_t i = 0; i < count; ++i) {
         double t = static_cast<double>(i) / rate;
-        if (std::fprintf(out, "%.6f %.6f\n", t, random.normal()) < 0) return false;
+        if (std::fprintf(out, format, t, random.normal()) < 0) return false;
     }
     return true;
 }
@@ -302,9 +306,10 @@ bool write_codes(std::FILE* out, uint64_t count) {
 
 const char USAGE[] =
     "usage: make_record SHAPE COUNT FILE\n"
-    "SHAPE: r1 r2 numpy shortest g17 noise g6 codes decimal uniform gauss q12 q16 rest wide huge\n";
+    "SHAPE: r1 r2 numpy shortest g17 noise g6 codes padded decimal uniform gauss q12 q16 rest wide\n"
+    "       huge\n";
 const char* const MODES[] = {"r1",    "r2",      "numpy", "shortest", "g17", "noise",
-                             "g6",    "codes",   "decimal", "uniform", "gauss", "q12",
+                             "g6",    "codes",   "padded", "decimal", "uniform", "gauss", "q12",
                              "q16",   "rest",    "wide",  "huge"};
 
 bool known_mode(const std::string& mode) {
@@ -320,9 +325,10 @@ bool write_record(const std::string& mode, std::FILE* out, uint64_t count) {
     if (mode == "numpy") return write_printf(out, count, 21, 10000.0, "%.18e %.18e\n");
     if (mode == "shortest") return write_shortest(out, count);
     if (mode == "g17") return write_printf(out, count, 23, 25600.0, "%.17g %.17g\n");
-    if (mode == "noise") return write_noise(out, count);
+    if (mode == "noise") return write_noise(out, count, 24, "%.6f %.6f\n");
     if (mode == "g6") return write_printf(out, count, 25, 20000.0, "%g %g\n");
     if (mode == "codes") return write_codes(out, count);
+    if (mode == "padded") return write_noise(out, count, 28, "%14.6f%14.6f\n");
     if (mode == "decimal") return write_printf(out, count, 27, 10000.0, "%.20f %.24f\n");
     if (mode == "uniform") return write_uniform(out, count);
     if (mode == "gauss") return write_gauss(out, count);
