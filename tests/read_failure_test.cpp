@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "capture_output.h"
@@ -51,10 +52,10 @@ RunResult run_with(const std::string& name, MemorySource& source, std::FILE* out
     return run;
 }
 
-// The source: data in reads of chunk bytes, then a read that fails with
-// EIO when fail is set, then bytes that must never be read; its close fails
-// with EIO when close_fails is set.
-MemorySource serve(const std::string& data, bool fail, bool close_fails = false, size_t chunk = 5) {
+// The source: data, which outlives it, in reads of chunk bytes, then a read
+// that fails with EIO when fail is set, then bytes that must never be read;
+// its close fails with EIO when close_fails is set.
+MemorySource serve(std::string_view data, bool fail, bool close_fails = false, size_t chunk = 5) {
     MemorySource source(data);
     source.chunk = chunk;
     source.fail_at_end = fail;
