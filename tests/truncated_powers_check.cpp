@@ -34,8 +34,8 @@
 // value is m = n 5^k 2^j, with k = -q and n odd and of at most 54 bits, and
 // X is a multiple of 2^73 (its bits start at bit 126 or 127). Since
 // 0 < X - p2 < 2 and both are integers, p2 = X - 1 for every one of them:
-// all ones below the kept bits, the second word 2^64 - 1 (never 2^64 - 2,
-// which the code's carry test takes too, one unit of margin). And
+// all ones below the kept bits, the second word 2^64 - 1, which the code's
+// carry test hands on (a second word of 2^64 - 2 could not carry). And
 // 0 < X - p1 < 2^64 leaves the first word's nine lowest bits all ones, so
 // the second multiplication is made and the carry test hands the value to
 // the next stage.

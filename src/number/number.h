@@ -256,11 +256,13 @@ inline int floor_log2_of_ten_to(int exp10) { return (exp10 * 217706) >> 16; }
 //
 // The table's entry for exp10 is 5^exp10 truncated to 128 bits, so the
 // product from which the bits are taken is at most a little below the
-// exact value: in units of the second word, by less than one after the
-// first multiplication and less than two after the second. Only a carry
-// out of the bits below the kept 54 could change those, and it can only
-// happen where those bits are all ones: the first word's nine lowest bits,
-// and then the second word at its top.
+// exact value: by less than one unit of the first word after the first
+// multiplication, and by less than two units of the second word after the
+// second. Only a carry out of the bits below the kept 54 could change
+// those, and a carry of less than two units needs those bits all ones: the
+// first word's nine lowest bits, then every bit of the second word, since
+// a second word of 2^64 - 2 takes a carry of two to overflow. The check
+// tests/truncated_powers_check.cpp works this through exactly.
 inline bool eisel_lemire_bits(uint64_t mantissa, int exp10, uint64_t& bits) {
     // Outside the table, in one comparison: below half the least
     // subnormal, zero; beyond the largest double, infinity.
@@ -278,7 +280,7 @@ inline bool eisel_lemire_bits(uint64_t mantissa, int exp10, uint64_t& bits) {
         const Product128 rest = multiply_64x64(w, five[1]);
         p.low += rest.high;
         p.high += p.low < rest.high;
-        if ((p.high & LOW_BITS) == LOW_BITS && p.low >= ~uint64_t{0} - 1) return false;
+        if ((p.high & LOW_BITS) == LOW_BITS && p.low == ~uint64_t{0}) return false;
     }
 
     // The product's top bit is bit 127 or 126: keep 54 bits, the double's 53
