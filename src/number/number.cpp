@@ -40,23 +40,21 @@ bool binary_fraction_value(uint64_t mantissa, int exp10, double& magnitude) {
     return true;
 }
 
-// mantissa * 10^exp10, the mantissa exact, as the nearest double by stages
-// 1 to 3; false when they cannot tell.
+// mantissa * 10^exp10, for a mantissa that is not 0, as the nearest double
+// by stages 2 and 3; false when they cannot tell.
 bool exact_mantissa_value(uint64_t mantissa, int exp10, double& magnitude) {
-    if (mantissa == 0) {  // zero whatever the exponent
-        magnitude = 0.0;
-        return true;
-    }
-    return exact_operands_value(mantissa, exp10, magnitude) ||
-           eisel_lemire_value(mantissa, exp10, magnitude) ||
+    return eisel_lemire_value(mantissa, exp10, magnitude) ||
            binary_fraction_value(mantissa, exp10, magnitude);
 }
 
 // Stage 4, for a number whose digits go on past the kept ones: its value
 // lies above digits * 10^exp10 and below (digits + 1) * 10^exp10, so where
 // both round to the same double that is the answer. False otherwise.
-// Much faster than strtod for every such number (the decimal record, in
-// bench/README.md).
+// Much faster than strtod for every such number (bench/README.md). A
+// digit is dropped only once NUMBER_DIGITS_KEPT significant ones are kept
+// (see scan_long_digits), so both mantissas lie from 10^18 to 10^19:
+// neither is 0, which stage 2 needs, and both are above
+// EXACT_MANTISSA_MAX, where stage 1 tells nothing.
 bool bracket_value(uint64_t digits, int exp10, double& magnitude) {
     double above;
     return exact_mantissa_value(digits, exp10, magnitude) &&
