@@ -98,51 +98,48 @@ const char* skip_dropped_digits(const char* p, const char* lim, bool& nonzero) {
 
 }  // namespace
 
-LongDigits scan_long_digits(const char* p, const char* lim, uint64_t digits, int exp10,
-                            bool after_point) {
-    LongDigits s{p, digits, exp10, false};
-    // Significant digits while fewer than NUMBER_DIGITS_KEPT are kept, one
-    // at a time: only a number whose leading zeros took some of the scan's
-    // nineteen has any.
-    for (int kept = significant_digits(s.digits); kept < NUMBER_DIGITS_KEPT && p < lim; ++p) {
-        if (*p == '.' && !after_point) {
-            after_point = true;
-            continue;
+void scan_long_digits(NumberScan& s, const char* lim, bool point) {
+    const char* p = s.end;
+    uint64_t digits = s.digits;
+    int exp10 = s.exp10;
+    bool dropped = false;
+    // Fewer than NUMBER_DIGITS_KEPT only where leading zeros took some of
+    // the scan's.
+    int kept = significant_digits(digits);
+    for (;;) {
+        // The digits of one part, the integer's or the fraction's: kept one
+        // at a time while fewer than NUMBER_DIGITS_KEPT significant ones
+        // are, then the rest dropped in a loop of their own.
+        const char* const part = p;
+        for (; kept < NUMBER_DIGITS_KEPT && p < lim && is_digit(static_cast<unsigned char>(*p)); ++p) {
+            digits = digits * 10 + static_cast<unsigned char>(*p - '0');
+            kept += digits != 0;  // a leading zero counts for nothing
         }
-        if (!is_digit(static_cast<unsigned char>(*p))) {
-            s.end = p;
-            return s;
-        }
-        const unsigned digit = static_cast<unsigned char>(*p - '0');
-        s.digits = s.digits * 10 + digit;
-        kept += s.digits != 0;  // a leading zero counts for nothing
-        s.exp10 -= after_point;
-    }
-    // The rest are dropped: those before the point scale the kept ones up.
-    if (!after_point) {
-        const char* const integer = p;
-        p = skip_dropped_digits(p, lim, s.dropped);
-        s.exp10 += static_cast<int>(p - integer);
-        if (p < lim && *p == '.') p = skip_dropped_digits(p + 1, lim, s.dropped);
-    } else {
-        p = skip_dropped_digits(p, lim, s.dropped);
+        const char* const kept_end = p;
+        p = skip_dropped_digits(p, lim, dropped);
+        exp10 += point ? -static_cast<int>(kept_end - part) : static_cast<int>(p - kept_end);
+        // After the integer's part, the point and the fraction's.
+        if (point || p == lim || *p != '.') break;
+        point = true;
+        ++p;
     }
     s.end = p;
-    return s;
+    s.digits = digits;
+    s.exp10 = exp10;
+    s.dropped = dropped;
 }
 
-double later_stages_value(uint64_t digits, int exp10, bool dropped, bool negative,
-                          const char* first, const char* end) {
+double later_stages_value(const NumberScan& s) {
     double magnitude;
     bool told;
-    if (dropped) {
-        told = bracket_value(digits, exp10, magnitude);
-    } else if (digits == 0) {  // zero whatever the exponent
+    if (s.dropped) {
+        told = bracket_value(s.digits, s.exp10, magnitude);
+    } else if (s.digits == 0) {  // zero whatever the exponent
         magnitude = 0.0;
         told = true;
     } else {
-        told = binary_fraction_value(digits, exp10, magnitude);
+        told = binary_fraction_value(s.digits, s.exp10, magnitude);
     }
-    if (!told) return strtod_value(first, end);
-    return negative ? -magnitude : magnitude;
+    if (!told) return strtod_value(s.first, s.end);
+    return s.negative ? -magnitude : magnitude;
 }
