@@ -62,10 +62,11 @@ inline const char* scan_digits(const char* p, const char* lim, uint64_t& mantiss
     return p;
 }
 
-// The digits kept in the mantissa are a number's first NUMBER_DIGITS_KEPT,
-// integer then fraction, the point not counted. Where those from p end
-// when room more may be kept: room characters on, or lim if that comes
-// first.
+// The scan keeps a number's first NUMBER_DIGITS_KEPT digits in the
+// mantissa, integer then fraction, the point not counted and leading zeros
+// counted (scan_long_digits makes up for those). Where the digits kept
+// from p end when room more may be: room characters on, or lim if that
+// comes first.
 inline const char* kept_limit(const char* p, const char* lim, long room) {
     return lim - p > room ? p + room : lim;
 }

@@ -32,10 +32,11 @@ int32_t StepHistogram::search_in_order(double dy) const {
 void StepHistogram::file_entry(uint32_t j) {
     double value = step_value[j];
     // Only steps below STEP_BUCKETED_LIMIT are looked up in the buckets, and
-    // no entry at or above it can match them (see STEP_BUCKETED_LIMIT); the
-    // test also keeps infinite entries from the conversion below. An entry
-    // is a counted step, above the tolerance, so its bucket number is its
-    // value's floor and fits in 64 bits.
+    // no entry at or above it can match them (see the assertion on its
+    // spacing in step_histogram.h); the test also keeps infinite entries
+    // from the conversion below. An entry is a counted step, above the
+    // tolerance, so its bucket number is its value's floor and fits in 64
+    // bits.
     if (!(value < STEP_BUCKETED_LIMIT)) return;
     int64_t own = static_cast<int64_t>(value * STEP_BUCKET_SCALE);
     for (int64_t bucket = own - 1; bucket <= own + 1; ++bucket) {
@@ -48,7 +49,7 @@ void StepHistogram::file_entry(uint32_t j) {
         uint32_t bit = step_bucket_bit(bucket);
         bucket_bits[bit / 64] |= uint64_t{1} << (bit % 64);
         // The slot holds the entries of three buckets, at most two each
-        // (see STEP_BUCKET_ENTRIES), so this one fits.
+        // (see the assertions on STEP_BUCKET_ENTRIES), so this one fits.
         slot.entry[slot.count++] = static_cast<uint16_t>(j);
     }
 }
