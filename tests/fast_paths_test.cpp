@@ -300,11 +300,8 @@ TEST(FastPaths, StepTableMatchesPlainSearch) {
     const Steps kinds[] = {Steps::CLUSTERED, Steps::AT_EDGES, Steps::WIDE, Steps::LARGE};
     for (int round = 0; round < 200; ++round) {
         Steps kind = kinds[round % 4];
-        static StepHistogram table;
-        static ReferenceSteps reference;
-        table = StepHistogram{};
-        reference = ReferenceSteps{};
-        table.clear_counts();
+        const auto table = std::make_unique<StepHistogram>();
+        const auto reference = std::make_unique<ReferenceSteps>();
         std::vector<double> seen;
         int length = 1 + static_cast<int>(random.below(round % 8 == 0 ? 20 : 3000));
         for (uint64_t n = 2; n < static_cast<uint64_t>(length) + 2; ++n) {
@@ -313,47 +310,11 @@ TEST(FastPaths, StepTableMatchesPlainSearch) {
             // empty and the table fills from entry 1.
             if (n == 2 && round % 5 == 0) dy = 0.0;
             seen.push_back(dy);
-            table.add(dy, n);
-            reference.add(dy, n);
-            if (n % 97 == 0) expect_same_table(table, reference);
+            table->add(dy, n);
+            reference->add(dy, n);
+            if (n % 97 == 0) expect_same_table(*table, *reference);
         }
-        expect_same_table(table, reference);
-    }
-}
-
-// One table through record after record, each opened again by its first
-// step: the entries a step matched in one record say nothing of the next,
-// so nothing the table remembers from a record may decide a step of the
-// next one.
-TEST(FastPaths, StepTableReopenedMatchesPlainSearch) {
-    Splitmix random{17};
-    static StepHistogram table;
-    table = StepHistogram{};
-    table.clear_counts();
-    for (int record = 0; record < 60; ++record) {
-        static ReferenceSteps reference;
-        reference = ReferenceSteps{};
-        // The table keeps its counts across records, as the reference does
-        // not; clearing them keeps the comparison to the entries.
-        table.clear_counts();
-        Steps kind = record % 2 == 0 ? Steps::AT_EDGES : Steps::WIDE;
-        std::vector<double> seen;
-        int length = 2 + static_cast<int>(random.below(2000));
-        for (uint64_t n = 2; n < static_cast<uint64_t>(length) + 2; ++n) {
-            double dy = next_step(kind, random, seen);
-            // A first step each record can count, so that each reopens the
-            // table.
-            if (n == 2) dy = 0.001 + 1e-3 * random.uniform();
-            seen.push_back(dy);
-            table.add(dy, n);
-            reference.add(dy, n);
-        }
-        // Entries past the reference's last are the previous record's.
-        ASSERT_EQ(table.step_last, reference.last);
-        for (uint32_t j = 0; j <= reference.last; ++j) {
-            ASSERT_EQ(bits_of(table.step_value[j]), bits_of(reference.value[j])) << "entry " << j;
-            ASSERT_EQ(table.step_count[j], reference.count[j]) << "entry " << j;
-        }
+        expect_same_table(*table, *reference);
     }
 }
 
@@ -361,25 +322,22 @@ TEST(FastPaths, StepTableReopenedMatchesPlainSearch) {
 // steps, then steps anywhere among them and just beyond them.
 TEST(FastPaths, CrowdedStepTableMatchesPlainSearch) {
     Splitmix random{5};
-    static StepHistogram table;
-    static ReferenceSteps reference;
-    table = StepHistogram{};
-    reference = ReferenceSteps{};
-    table.clear_counts();
+    const auto table = std::make_unique<StepHistogram>();
+    const auto reference = std::make_unique<ReferenceSteps>();
     uint64_t n = 2;
     for (uint32_t j = 0; j < 150; ++j, ++n) {
         double value = 0.01 + 1.5e-6 * j;
-        table.add(value, n);
-        reference.add(value, n);
+        table->add(value, n);
+        reference->add(value, n);
     }
-    ASSERT_EQ(table.step_last, 149u);
+    ASSERT_EQ(table->step_last, 149u);
     for (; n < 5000; ++n) {
         double dy = 0.01 + 1.5e-6 * static_cast<double>(random.below(200)) +
                     (random.uniform() * 2 - 1) * STEP_TOLERANCE;
-        table.add(dy, n);
-        reference.add(dy, n);
+        table->add(dy, n);
+        reference->add(dy, n);
     }
-    expect_same_table(table, reference);
+    expect_same_table(*table, *reference);
 }
 
 }  // namespace

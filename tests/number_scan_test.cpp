@@ -122,7 +122,17 @@ INSTANTIATE_TEST_SUITE_P(
         ScanCase{"000000000000000001.234567890123456789", 37, true, false, 1234567890123456789, -18,
                  false},
         ScanCase{"0000000000000000012.3456789012345678901", 39, true, false, 1234567890123456789,
-                 -17, true}));
+                 -17, true},
+        // Leading zeros, then digits dropped: the kept ones are still
+        // nineteen significant ones.
+        ScanCase{"0.000000000000000000000000100000000000000000000001", 50, true, false,
+                 1000000000000000000, -43, true},
+        // A second point ends the number, also among the kept digits.
+        ScanCase{"0.00000000000000000001.5", 22, true, false, 1, -20, false},
+        // Nineteen integer digits, then the point: the fraction's digits
+        // are all dropped.
+        ScanCase{"1234567890123456789.5 ", 21, true, false, 1234567890123456789, 0, true},
+        ScanCase{"1234567890123456789.0e2", 23, true, false, 1234567890123456789, 2, false}));
 
 // The length limit: NUMBER_TEXT_LIMIT characters after the sign, then the
 // number ends, also in a run of digits.

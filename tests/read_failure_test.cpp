@@ -192,7 +192,8 @@ TEST(ReadFailureTest, AFailedWriteIsToldWithItsOwnReason) {
     for (int reason : {EIO, ENOSPC}) {
         FailingOutput output(reason);
         ASSERT_NE(output.stream(), nullptr);
-        MemorySource source = serve("0 1e100\n", false);
+        const std::string record = "0 1e100\n";  // the source serves it, so it outlives the run
+        MemorySource source = serve(record, false);
         RunResult run = run_with("record.txt", source, output.stream());
         EXPECT_EQ(run.status, 1);
         EXPECT_EQ(run.reason, reason);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 #include <vector>
 
@@ -14,7 +15,6 @@ const double INF = std::numeric_limits<double>::infinity();
 // Feeds steps as the driver does: the first at sample 2.
 StepHistogram histogram_of(const std::vector<double>& steps) {
     StepHistogram h;
-    h.clear_counts();
     uint64_t n = 2;
     for (double dy : steps) h.add(dy, n++);
     return h;
@@ -70,7 +70,15 @@ INSTANTIATE_TEST_SUITE_P(
                       {{0, 0}, {0.5, 1}}, 0.5},
         // Two infinities are not a number apart, which is not larger than
         // the tolerance: the second infinite step counts in the first's entry.
-        HistogramCase{"InfiniteSteps", {0.5, INF, 1.0, INF}, {{0.5, 1}, {INF, 2}, {1.0, 1}}, INF}),
+        HistogramCase{"InfiniteSteps", {0.5, INF, 1.0, INF}, {{0.5, 1}, {INF, 2}, {1.0, 1}}, INF},
+        // An entry at STEP_BUCKETED_LIMIT, which is not filed in the
+        // buckets, and a step just below it, looked up there: they lie far
+        // more than the tolerance apart. A step at the limit, searched in
+        // order, finds the entry.
+        HistogramCase{"AtTheBucketedLimit",
+                      {STEP_BUCKETED_LIMIT, std::nextafter(STEP_BUCKETED_LIMIT, 0.0), STEP_BUCKETED_LIMIT},
+                      {{STEP_BUCKETED_LIMIT, 2}, {std::nextafter(STEP_BUCKETED_LIMIT, 0.0), 1}},
+                      STEP_BUCKETED_LIMIT}),
     [](const testing::TestParamInfo<HistogramCase>& info) { return std::string(info.param.name); });
 
 TEST(Histogram, ExactToleranceDistanceMatches) {

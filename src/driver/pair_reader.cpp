@@ -23,7 +23,9 @@ QUARVEL_ALWAYS_INLINE int PairReader::scan_next(double& v) {
         ensure_window();
     }
     // The window holds the whole number, or all that is left of the input.
-    const NumberScan s = scan_number(pos_, end_);
+    // Not const: GCC leaves a const record that the inlined scan writes
+    // into in memory, where this one lives in registers.
+    NumberScan s = scan_number(pos_, end_);
     pos_ = s.end;
     if (!s.has_digits) {
         // The sign and point are lost; what stopped the scan stays, unless

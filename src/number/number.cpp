@@ -40,23 +40,21 @@ bool binary_fraction_value(uint64_t mantissa, int exp10, double& magnitude) {
     return true;
 }
 
-// mantissa * 10^exp10, the mantissa exact, as the nearest double by stages
-// 1 to 3; false when they cannot tell.
+// mantissa * 10^exp10, for a mantissa that is not 0, as the nearest double
+// by stages 2 and 3; false when they cannot tell.
 bool exact_mantissa_value(uint64_t mantissa, int exp10, double& magnitude) {
-    if (mantissa == 0) {  // zero whatever the exponent
-        magnitude = 0.0;
-        return true;
-    }
-    return exact_operands_value(mantissa, exp10, magnitude) ||
-           eisel_lemire_value(mantissa, exp10, magnitude) ||
+    return eisel_lemire_value(mantissa, exp10, magnitude) ||
            binary_fraction_value(mantissa, exp10, magnitude);
 }
 
 // Stage 4, for a number whose digits go on past the kept ones: its value
 // lies above digits * 10^exp10 and below (digits + 1) * 10^exp10, so where
 // both round to the same double that is the answer. False otherwise.
-// Much faster than strtod for every such number (the decimal record, in
-// bench/README.md).
+// Much faster than strtod for every such number (bench/README.md). A
+// digit is dropped only once NUMBER_DIGITS_KEPT significant ones are kept
+// (see scan_long_digits), so both mantissas lie from 10^18 to 10^19:
+// neither is 0, which stage 2 needs, and both are above
+// EXACT_MANTISSA_MAX, where stage 1 tells nothing.
 bool bracket_value(uint64_t digits, int exp10, double& magnitude) {
     double above;
     return exact_mantissa_value(digits, exp10, magnitude) &&
@@ -100,51 +98,48 @@ const char* skip_dropped_digits(const char* p, const char* lim, bool& nonzero) {
 
 }  // namespace
 
-LongDigits scan_long_digits(const char* p, const char* lim, uint64_t digits, int exp10,
-                            bool after_point) {
-    LongDigits s{p, digits, exp10, false};
-    // Significant digits while fewer than NUMBER_DIGITS_KEPT are kept, one
-    // at a time: only a number whose leading zeros took some of the scan's
-    // nineteen has any.
-    for (int kept = significant_digits(s.digits); kept < NUMBER_DIGITS_KEPT && p < lim; ++p) {
-        if (*p == '.' && !after_point) {
-            after_point = true;
-            continue;
+void scan_long_digits(NumberScan& s, const char* lim, bool point) {
+    const char* p = s.end;
+    uint64_t digits = s.digits;
+    int exp10 = s.exp10;
+    bool dropped = false;
+    // Fewer than NUMBER_DIGITS_KEPT only where leading zeros took some of
+    // the scan's.
+    int kept = significant_digits(digits);
+    for (;;) {
+        // The digits of one part, the integer's or the fraction's: kept one
+        // at a time while fewer than NUMBER_DIGITS_KEPT significant ones
+        // are, then the rest dropped in a loop of their own.
+        const char* const part = p;
+        for (; kept < NUMBER_DIGITS_KEPT && p < lim && is_digit(static_cast<unsigned char>(*p)); ++p) {
+            digits = digits * 10 + static_cast<unsigned char>(*p - '0');
+            kept += digits != 0;  // a leading zero counts for nothing
         }
-        if (!is_digit(static_cast<unsigned char>(*p))) {
-            s.end = p;
-            return s;
-        }
-        const unsigned digit = static_cast<unsigned char>(*p - '0');
-        s.digits = s.digits * 10 + digit;
-        kept += s.digits != 0;  // a leading zero counts for nothing
-        s.exp10 -= after_point;
-    }
-    // The rest are dropped: those before the point scale the kept ones up.
-    if (!after_point) {
-        const char* const integer = p;
-        p = skip_dropped_digits(p, lim, s.dropped);
-        s.exp10 += static_cast<int>(p - integer);
-        if (p < lim && *p == '.') p = skip_dropped_digits(p + 1, lim, s.dropped);
-    } else {
-        p = skip_dropped_digits(p, lim, s.dropped);
+        const char* const kept_end = p;
+        p = skip_dropped_digits(p, lim, dropped);
+        exp10 += point ? -static_cast<int>(kept_end - part) : static_cast<int>(p - kept_end);
+        // After the integer's part, the point and the fraction's.
+        if (point || p == lim || *p != '.') break;
+        point = true;
+        ++p;
     }
     s.end = p;
-    return s;
+    s.digits = digits;
+    s.exp10 = exp10;
+    s.dropped = dropped;
 }
 
-double later_stages_value(uint64_t digits, int exp10, bool dropped, bool negative,
-                          const char* first, const char* end) {
+double later_stages_value(const NumberScan& s) {
     double magnitude;
     bool told;
-    if (dropped) {
-        told = bracket_value(digits, exp10, magnitude);
-    } else if (digits == 0) {  // zero whatever the exponent
+    if (s.dropped) {
+        told = bracket_value(s.digits, s.exp10, magnitude);
+    } else if (s.digits == 0) {  // zero whatever the exponent
         magnitude = 0.0;
         told = true;
     } else {
-        told = binary_fraction_value(digits, exp10, magnitude);
+        told = binary_fraction_value(s.digits, s.exp10, magnitude);
     }
-    if (!told) return strtod_value(first, end);
-    return negative ? -magnitude : magnitude;
+    if (!told) return strtod_value(s.first, s.end);
+    return s.negative ? -magnitude : magnitude;
 }

@@ -40,6 +40,15 @@ struct NumberScan {
     bool has_digits;  // a digit before the exponent; without one the scan failed
 };
 
+// A copy of s made a field at a time, for the out-of-line calls to take
+// by reference. Handed over itself, or copied whole, the reader's record
+// would be kept in memory and stored as it is made, for every number; a
+// copy made a field at a time is stored only on the way to a rare call,
+// and read a field at a time, each load meeting the store it reads.
+inline NumberScan field_by_field(const NumberScan& s) {
+    return NumberScan{s.first, s.end, s.digits, s.exp10, s.negative, s.dropped, s.has_digits};
+}
+
 namespace number_detail {
 
 // Beyond any finite double's exponent, and far from int's limits.
@@ -51,6 +60,21 @@ inline const char* scan_digits(const char* p, const char* lim, uint64_t& mantiss
         ++p;
     }
     return p;
+}
+
+// The scan keeps a number's first NUMBER_DIGITS_KEPT digits in the
+// mantissa, integer then fraction, the point not counted and leading zeros
+// counted (scan_long_digits makes up for those). Where the digits kept
+// from p end when room more may be: room characters on, or lim if that
+// comes first.
+inline const char* kept_limit(const char* p, const char* lim, long room) {
+    return lim - p > room ? p + room : lim;
+}
+
+// Whether a digit follows at p, where the kept digits reached their limit:
+// then the number goes on past them, and scan_long_digits takes the rest.
+inline bool digit_follows(const char* p, const char* lim) {
+    return p < lim && is_digit(static_cast<unsigned char>(*p));
 }
 
 // The same, four digits at a time while four fit before lim: each digit
@@ -69,8 +93,8 @@ inline const char* scan_digits_by_four(const char* p, const char* lim, uint64_t&
 }
 
 // Records print fractions of six or seven digits, so a fraction's digits
-// are read eight at a time, as one word, which R1 and the shortest
-// round-trip record are much faster for than a digit at a time
+// are read eight at a time, as one word, which such fractions and those
+// of round-trip printing are much faster for than a digit at a time
 // (bench/README.md).
 constexpr uint64_t bytes_of(unsigned char c) { return 0x0101010101010101ULL * c; }
 
@@ -95,13 +119,14 @@ inline uint64_t eight_digits_value(uint64_t digits) {
            32;
 }
 
-// Fraction digits, at most budget of them; more is set when a digit
-// follows them, for the caller to hand to scan_long_digits. A word is read
-// only where eight bytes lie within both the input and the budget, so that
-// no word can take a digit too many; the last few go one at a time.
-inline const char* scan_fraction_digits(const char* p, const char* lim, long budget,
+// Fraction digits, while room more may be kept; more is set when a digit
+// follows the kept ones. A word is read only where eight bytes lie within
+// the kept digits, so that no word can take a digit too many; the last
+// few go one at a time, and only there can the kept digits reach their
+// limit.
+inline const char* scan_fraction_digits(const char* p, const char* lim, long room,
                                         uint64_t& mantissa, bool& more) {
-    const char* const kept_lim = lim - p > budget ? p + budget : lim;
+    const char* const kept_lim = kept_limit(p, lim, room);
     while (kept_lim - p >= 8) {
         uint64_t values = load_word(p) ^ bytes_of('0');  // a digit's byte becomes its value
         // The high half of a byte is set where the byte is no digit: a
@@ -121,28 +146,26 @@ inline const char* scan_fraction_digits(const char* p, const char* lim, long bud
         mantissa = mantissa * DIGIT_SCALE[count] + eight_digits_value(values << (64 - 8 * count));
         return p + count;
     }
-    // Fewer than eight characters left, of the input or of the budget.
+    // Fewer than eight characters left, of the input or of the kept digits.
     p = scan_digits(p, kept_lim, mantissa);
-    more = p < lim && is_digit(static_cast<unsigned char>(*p));
+    more = digit_follows(p, lim);
     return p;
 }
 
 }  // namespace number_detail
 
-// The digits after the first NUMBER_DIGITS_KEPT, for the rare number that
-// has more: digits holds the exact value of the digits so far and exp10
-// their scale; the digits from p on, and the point if after_point is
-// false, are taken one at a time, the significant ones kept up to the
-// limit and the rest noted. Everything goes by value, so that the scan's
-// record, which no call sees, stays in registers.
-struct LongDigits {
-    const char* end;  // where the digits end
-    uint64_t digits;
-    int exp10;
-    bool dropped;
-};
-LongDigits scan_long_digits(const char* p, const char* lim, uint64_t digits, int exp10,
-                            bool after_point);
+// The rest of a number that goes on past its kept digits, taken into s:
+// s comes as the scan left it, its end the digit that follows them, and
+// point says whether that digit is in the fraction; it goes back with its
+// digits, exp10, dropped and end taken to the end of the number's digits,
+// the rest as it came. The point's rule is decided here: digits are kept
+// while fewer than NUMBER_DIGITS_KEPT significant ones are, the rest
+// dropped; each fraction digit kept lowers exp10 by one, each integer
+// digit dropped raises it by one. (A number that drops none, as the scan
+// takes it, has minus its fraction digits.) Out of line, for the rare
+// number that has more digits; it takes a copy of the scan's record made
+// field_by_field.
+void scan_long_digits(NumberScan& s, const char* lim, bool point);
 
 // Reads one number from first, taking no character at or beyond last,
 // which lies beyond first. The integer and fraction digits go straight
@@ -164,8 +187,7 @@ QUARVEL_ALWAYS_INLINE NumberScan scan_number(const char* first, const char* last
 
     const char* const integer = p;
     uint64_t mantissa = 0;
-    // A digit after the ones taken: the number is longer than its mantissa.
-    bool more = false;
+    bool more = false;  // a digit follows the kept ones
     bool point;  // a point follows the integer digits, and its fraction is read
     if (lim - p >= 2 && p[1] == '.' && is_digit(static_cast<unsigned char>(p[0]))) {
         // One digit before the point, as most records print their numbers:
@@ -176,8 +198,10 @@ QUARVEL_ALWAYS_INLINE NumberScan scan_number(const char* first, const char* last
         ++p;
         point = true;
     } else {
-        p = scan_digits_by_four(p, lim - p > NUMBER_DIGITS_KEPT ? p + NUMBER_DIGITS_KEPT : lim, mantissa);
-        if (p - integer == NUMBER_DIGITS_KEPT) more = p < lim && is_digit(static_cast<unsigned char>(*p));
+        p = scan_digits_by_four(p, kept_limit(p, lim, NUMBER_DIGITS_KEPT), mantissa);
+        if (p - integer == NUMBER_DIGITS_KEPT) more = digit_follows(p, lim);
+        // A number that goes on past its kept digits before the point
+        // leaves the point to scan_long_digits.
         point = !more && p < lim && *p == '.';
     }
     const long integer_digits = p - integer;
@@ -188,11 +212,13 @@ QUARVEL_ALWAYS_INLINE NumberScan scan_number(const char* first, const char* last
         fraction_digits = p - fraction;
     }
     s.digits = mantissa;
-    s.exp10 = -static_cast<int>(fraction_digits);  // at most NUMBER_TEXT_LIMIT
+    s.exp10 = -static_cast<int>(fraction_digits);  // at most NUMBER_DIGITS_KEPT
     s.dropped = false;
     s.has_digits = integer_digits + fraction_digits != 0;
     if (more) {
-        const LongDigits rest = scan_long_digits(p, lim, s.digits, s.exp10, point);
+        s.end = p;
+        NumberScan rest = field_by_field(s);
+        scan_long_digits(rest, lim, point);
         p = rest.end;
         s.digits = rest.digits;
         s.exp10 = rest.exp10;
@@ -228,8 +254,8 @@ inline constexpr double POWERS_OF_TEN[EXACT_POWER_MAX + 1] = {
 
 // Stage 1, exact operands: a mantissa and a power of ten that are both
 // exact doubles take one correctly rounded multiplication or division.
-// False when they are not. Short decimals take it, and R1, R2 and the
-// integer codes are much faster for it (bench/README.md).
+// False when they are not. Short decimals and integers take it, and are
+// much faster for it (bench/README.md).
 inline bool exact_operands_value(uint64_t mantissa, int exp10, double& magnitude) {
     // exp10 from -EXACT_POWER_MAX to EXACT_POWER_MAX, in one comparison.
     if (mantissa > EXACT_MANTISSA_MAX ||
@@ -340,11 +366,9 @@ inline bool eisel_lemire_value(uint64_t mantissa, int exp10, double& magnitude) 
 // The stages after the second, in number.cpp: stage 3, the binary
 // fractions and halfway points, and stage 4, the bracket of a longer
 // number; what they leave undecided goes to stage 5, strtod on the text
-// [first, end). The signed value. They take the record's fields and
-// give back a value, for the same reason as above: nothing of the
-// reader's is seen by a call.
-double later_stages_value(uint64_t digits, int exp10, bool dropped, bool negative,
-                          const char* first, const char* end);
+// [s.first, s.end). The signed value. Like scan_long_digits, it takes a
+// copy of the record made field_by_field.
+double later_stages_value(const NumberScan& s);
 
 // The correctly rounded double of a scanned number that has digits:
 // overflow gives a signed infinity, underflow a signed zero. Stages 1 and
@@ -355,5 +379,5 @@ inline double number_value(const NumberScan& s) {
                        (s.digits != 0 && eisel_lemire_value(s.digits, s.exp10, magnitude)))) {
         return s.negative ? -magnitude : magnitude;
     }
-    return later_stages_value(s.digits, s.exp10, s.dropped, s.negative, s.first, s.end);
+    return later_stages_value(field_by_field(s));
 }

@@ -2,18 +2,12 @@
 // buckets, which happens once for each new entry.
 #include "stats/step_histogram.h"
 
-#include <cstring>
-
 void StepHistogram::add_block(const double* dy, std::size_t count, uint64_t n_first) {
     std::size_t i = 0;
     // Only the step at the second sample opens the table; the rest are
     // counted as any later step is.
     for (; i < count && n_first + i <= 2; ++i) add(dy[i], n_first + i);
     for (; i < count; ++i) count_step(dy[i]);
-}
-
-void StepHistogram::clear_counts() {
-    for (int64_t& count : step_count) count = 0;
 }
 
 double StepHistogram::most_frequent() const {
@@ -38,9 +32,12 @@ int32_t StepHistogram::search_in_order(double dy) const {
 void StepHistogram::file_entry(uint32_t j) {
     double value = step_value[j];
     // Only steps below STEP_BUCKETED_LIMIT are looked up in the buckets, and
-    // only entries below twice that can match them; a negative or
-    // not-a-number value matches no counted step.
-    if (!(value >= 0.0 && value < 2 * STEP_BUCKETED_LIMIT)) return;
+    // no entry at or above it can match them (see the assertion on its
+    // spacing in step_histogram.h); the test also keeps infinite entries
+    // from the conversion below. An entry is a counted step, above the
+    // tolerance, so its bucket number is its value's floor and fits in 64
+    // bits.
+    if (!(value < STEP_BUCKETED_LIMIT)) return;
     int64_t own = static_cast<int64_t>(value * STEP_BUCKET_SCALE);
     for (int64_t bucket = own - 1; bucket <= own + 1; ++bucket) {
         uint32_t i = step_bucket_slot(bucket);
@@ -51,15 +48,8 @@ void StepHistogram::file_entry(uint32_t j) {
         slot.bucket = bucket;
         uint32_t bit = step_bucket_bit(bucket);
         bucket_bits[bit / 64] |= uint64_t{1} << (bit % 64);
-        // Always true for entries that add made, which lie more than the
-        // tolerance apart; it keeps any other table inside the slot.
-        if (slot.count < STEP_BUCKET_ENTRIES) slot.entry[slot.count++] = static_cast<uint16_t>(j);
+        // The slot holds the entries of three buckets, at most two each
+        // (see the assertions on STEP_BUCKET_ENTRIES), so this one fits.
+        slot.entry[slot.count++] = static_cast<uint16_t>(j);
     }
-}
-
-void StepHistogram::open_buckets() {
-    std::memset(buckets, 0, sizeof buckets);
-    std::memset(bucket_bits, 0, sizeof bucket_bits);
-    std::memset(memo, 0, sizeof memo);
-    file_entry(0);
 }

@@ -24,8 +24,8 @@ constexpr double NO_STEP = 1e90;
 // lie more than the tolerance apart, so at most two fit in a bucket, and
 // three buckets are filed together. Steps too large for a bucket number,
 // and infinities, take the plain in-order search. With that search alone
-// the records whose steps fill the table, R2 and the noise record above
-// all, take several times as long (bench/README.md).
+// records whose steps fill the table take several times as long
+// (bench/README.md).
 constexpr double STEP_BUCKET_SCALE = 0x1p19;
 constexpr double STEP_BUCKETED_LIMIT = 0x1p39;  // larger steps: in-order search
 constexpr int STEP_BUCKET_ENTRIES = 6;
@@ -39,7 +39,16 @@ constexpr uint32_t STEP_BUCKET_BITS = 32768;  // a power of two, far over 3 * ST
 constexpr double STEP_BUCKET_WIDTH = 1.0 / STEP_BUCKET_SCALE;
 static_assert(STEP_TOLERANCE <= STEP_BUCKET_WIDTH && STEP_BUCKET_WIDTH < 2 * STEP_TOLERANCE,
               "a bucket is between one and two tolerances wide");
+// Entries in one bucket lie within a factor of two of each other (those of
+// the first are above the tolerance, over half its width), so the
+// difference of two is exact and more than the tolerance: three would span
+// more than two tolerances, wider than the bucket.
 static_assert(STEP_BUCKET_ENTRIES >= 3 * 2, "a slot holds the entries of three buckets");
+// Doubles below STEP_BUCKETED_LIMIT lie at least its 2^-53 apart from any
+// at or above it, more than the tolerance: a step below it matches no
+// entry at or above it, so those need no filing.
+static_assert(STEP_BUCKETED_LIMIT * 0x1p-53 > STEP_TOLERANCE,
+              "no step below the bucketed limit matches an entry at or above it");
 // Every entry, at most STEP_LAST_LIMIT + 1 of them and in any case at most
 // STEP_SLOTS, is filed three times: the slots stay under half full, so the
 // linear probing ends soon and always finds an empty slot; and the filter
@@ -53,10 +62,10 @@ static_assert(16 * 3 * STEP_SLOTS <= STEP_BUCKET_BITS, "three filings of every e
 // its exact bits: a quantised record takes only a hundred or so distinct
 // step values, spread over several close entries, and the bucket search,
 // whose path depends on which entry matches, costs more than one probe
-// (what the memo buys R1 is in bench/README.md). A found entry stays the
-// answer for good: entries are only appended, after every one there is, so
-// no later entry can come before it. Steps that match nothing are not
-// kept: on noisy data they are many and mostly distinct.
+// (what the memo buys a quantised record is in bench/README.md). A found
+// entry stays the answer for good: entries are only appended, after every
+// one there is, so no later entry can come before it. Steps that match
+// nothing are not kept: on noisy data they are many and mostly distinct.
 constexpr uint32_t STEP_MEMO_SLOTS = 1024;  // a power of two
 constexpr int STEP_MEMO_SHIFT = 54;          // 64 - log2(STEP_MEMO_SLOTS)
 
@@ -72,6 +81,9 @@ struct StepBucket {
     uint16_t entry[STEP_BUCKET_ENTRIES];  // ascending indices
 };
 
+// The steps of one record. A table is made empty for each record, and
+// only the step at its second sample, which add alone takes, opens it:
+// the buckets and the memo never hold another record's entries.
 struct StepHistogram {
     double step_value[STEP_SLOTS] = {};
     // 64 bits, like the sample count, so that no count can overflow.
@@ -79,18 +91,16 @@ struct StepHistogram {
     uint32_t step_last = 0;  // index of the last entry in use
 
     // Entries 1 to step_last, and entry 0 once a step has opened the
-    // table, are filed in the buckets, but for those no counted step can
-    // match (see file_entry).
+    // table, are filed in the buckets, but for those at or above
+    // STEP_BUCKETED_LIMIT, which no step looked up there can match.
     StepBucket buckets[STEP_BUCKET_SLOTS] = {};
     // One bit for each of a finer hash of the bucket numbers: clear when no
     // filed bucket has that hash. On noisy data most steps find a clear bit
-    // and are settled without a probe of the slots, which R2 and the noise
-    // record are faster for (bench/README.md).
+    // and are settled without a probe of the slots, which noisy records are
+    // faster for (bench/README.md).
     uint64_t bucket_bits[STEP_BUCKET_BITS / 64] = {};
     StepMemo memo[STEP_MEMO_SLOTS] = {};
 
-    // Sets every count to 0; values and step_last are left alone.
-    void clear_counts();
     // Counts the step dy taken at sample n (n counts the current sample).
     void add(double dy, uint64_t n);
     // Counts the steps dy[0] to dy[count - 1] in order, as add would, the
@@ -112,9 +122,6 @@ struct StepHistogram {
     const StepBucket* find_bucket(int64_t bucket) const;
     // Files entry j, the newest, under its bucket and both neighbours.
     void file_entry(uint32_t j);
-    // Empties the buckets and the memo and files entry 0 alone, as the
-    // first step leaves the table.
-    void open_buckets();
 };
 
 // "Not larger than": the distance of two equal infinities is not a number,
@@ -181,11 +188,11 @@ inline void StepHistogram::add(double dy, uint64_t n) {
     if (n != 2) {
         count_step(dy);
     } else if (dy > STEP_TOLERANCE) {
-        // The step between the first two samples opens the table.
+        // The step between the first two samples opens the table, which is
+        // empty: entry 0 is the only one, and the first filed.
         step_value[0] = dy;
         step_count[0] = 1;
-        step_last = 0;
-        open_buckets();
+        file_entry(0);
     }
 }
 
