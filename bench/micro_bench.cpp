@@ -83,6 +83,7 @@ void count_steps(benchmark::State& state, const std::vector<double>& dys) {
     auto table = std::make_unique<StepHistogram>();
     for (auto _ : state) {
         *table = StepHistogram{};
+        table->clear_counts();
         table->add_block(dys.data(), dys.size(), 2);
         benchmark::DoNotOptimize(table->most_frequent());
     }

@@ -44,6 +44,7 @@ int reference_run(ReferenceReader& ref, bool fail_at_end, std::string& text) {
     }
     auto stats = std::make_unique<RunningStats>();
     auto histogram = std::make_unique<StepHistogram>();
+    histogram->clear_counts();
     stats->start(t, y);
     while (ref.read_pair(t, y) >= PAIR_TIME) histogram->add(stats->add(t, y), stats->n);
     text = captured_output([&](std::FILE* stream) {

@@ -72,6 +72,7 @@ RunOutcome record_pair_by_pair(const std::string& text, bool fail, Output& out) 
     }
     auto stats = std::make_unique<RunningStats>();
     auto histogram = std::make_unique<StepHistogram>();
+    histogram->clear_counts();
     stats->start(run.pairs[0].t, run.pairs[0].y);
     for (size_t i = 1; i < run.pairs.size(); ++i) {
         const double dy = stats->add(run.pairs[i].t, run.pairs[i].y);
@@ -262,6 +263,8 @@ TEST(Blocks, StatisticsTakeABlockAsTheyTakeItsPairs) {
         auto many = std::make_unique<RunningStats>();
         auto h_one = std::make_unique<StepHistogram>();
         auto h_many = std::make_unique<StepHistogram>();
+        h_one->clear_counts();
+        h_many->clear_counts();
         one->start(pairs[0].t, pairs[0].y);
         many->start(pairs[0].t, pairs[0].y);
         std::vector<double> steps_one, steps_many;

@@ -37,6 +37,7 @@ TEST(LargeCountTest, CountMeanAndRatesPastTwoToThe32) {
     EXPECT_EQ(stats.n, n);
 
     StepHistogram histogram;
+    histogram.clear_counts();
     SummaryStats s = summarize(stats, histogram);
     const double count = static_cast<double>(n);
     EXPECT_EQ(s.ave, (static_cast<double>(taken) + 12.0) / count);
@@ -51,6 +52,7 @@ TEST(LargeCountTest, CountMeanAndRatesPastTwoToThe32) {
 
 TEST(LargeCountTest, HistogramDoesNotRestartWhereTheCountWraps) {
     StepHistogram h;
+    h.clear_counts();
     h.add(0.5, 2);  // the second pair opens entry 0
     h.add(0.5, 3);
     h.add(0.25, 4);

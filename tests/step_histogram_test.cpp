@@ -15,6 +15,7 @@ const double INF = std::numeric_limits<double>::infinity();
 // Feeds steps as the driver does: the first at sample 2.
 StepHistogram histogram_of(const std::vector<double>& steps) {
     StepHistogram h;
+    h.clear_counts();
     uint64_t n = 2;
     for (double dy : steps) h.add(dy, n++);
     return h;

@@ -27,6 +27,7 @@ struct Record {
 
 Record record_of(const std::vector<std::pair<double, double>>& samples) {
     Record r;
+    r.histogram.clear_counts();
     r.stats.start(samples[0].first, samples[0].second);
     for (size_t i = 1; i < samples.size(); ++i) {
         double dy = r.stats.add(samples[i].first, samples[i].second);

@@ -61,6 +61,7 @@ RunOutcome process_record(ByteSource& source, const char* name, Output& out) {
     const std::unique_ptr<Stages> stages(new Stages());
     RunningStats& stats = stages->stats;
     StepHistogram& histogram = stages->histogram;
+    histogram.clear_counts();
 
     // One amplitude variable serves every read: a read that brings only a
     // time leaves the previous amplitude (0 before the first) in place.

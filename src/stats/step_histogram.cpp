@@ -10,6 +10,10 @@ void StepHistogram::add_block(const double* dy, std::size_t count, uint64_t n_fi
     for (; i < count; ++i) count_step(dy[i]);
 }
 
+void StepHistogram::clear_counts() {
+    for (int64_t& count : step_count) count = 0;
+}
+
 double StepHistogram::most_frequent() const {
     int64_t best = 0;
     double result = NO_STEP;

@@ -101,6 +101,8 @@ struct StepHistogram {
     uint64_t bucket_bits[STEP_BUCKET_BITS / 64] = {};
     StepMemo memo[STEP_MEMO_SLOTS] = {};
 
+    // Sets every count to 0; values and step_last are left alone.
+    void clear_counts();
     // Counts the step dy taken at sample n (n counts the current sample).
     void add(double dy, uint64_t n);
     // Counts the steps dy[0] to dy[count - 1] in order, as add would, the
