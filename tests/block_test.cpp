@@ -301,6 +301,57 @@ TEST(Blocks, StatisticsTakeABlockAsTheyTakeItsPairs) {
     }
 }
 
+// Pairs fed first pair by pair, then with the first by start and the rest
+// in blocks of the sizes given: every field the same bits either way.
+void expect_blocks_as_pairs(const std::vector<Pair>& pairs, const std::vector<size_t>& sizes) {
+    auto one = std::make_unique<RunningStats>();
+    auto many = std::make_unique<RunningStats>();
+    one->start(pairs[0].t, pairs[0].y);
+    many->start(pairs[0].t, pairs[0].y);
+    for (size_t i = 1; i < pairs.size(); ++i) one->add(pairs[i].t, pairs[i].y);
+    auto block = std::make_unique<PairBlock>();
+    auto powers = std::make_unique<FourthPowers>();
+    std::vector<double> y4(N), dy(N);
+    size_t i = 1;
+    for (size_t size : sizes) {
+        block->count = size;
+        for (size_t k = 0; k < size; ++k, ++i) {
+            block->t[k] = pairs[i].t;
+            block->y[k] = pairs[i].y;
+        }
+        powers->compute(block->y, block->count, y4.data());
+        many->add_block(*block, y4.data(), dy.data());
+    }
+    ASSERT_EQ(i, pairs.size());
+    expect_same_stats(*many, *one);
+}
+
+// Where a block ends decides nothing: an extreme tied across two blocks
+// keeps its first time, a not-a-number interval (two equal infinite times)
+// at the end of one block is replaced by the next block's first interval,
+// and one at the start of a block replaces the shortest.
+TEST(Blocks, ABlockBoundaryChangesNoField) {
+    const struct {
+        const char* what;
+        std::vector<Pair> pairs;     // the first, then the blocks' pairs
+        std::vector<size_t> sizes;   // of the blocks
+    } cases[] = {
+        {"the smallest amplitude tied across blocks", {{0, 1}, {1, 0}, {2, 3}, {3, 0}, {4, 2}}, {2, 2}},
+        {"the largest amplitude tied across blocks", {{0, 1}, {1, 5}, {2, 3}, {3, 5}, {4, 2}}, {2, 2}},
+        {"signed zeros across blocks", {{0, 1}, {1, -0.0}, {2, 0.0}, {3, 0.0}, {4, -0.0}}, {2, 2}},
+        {"the shortest and longest intervals tied across blocks",
+         {{0, 1}, {1, 1}, {3, 1}, {4, 1}, {6, 1}, {7, 1}}, {2, 3}},
+        {"a not-a-number interval ending a block", {{0, 1}, {INF, 1}, {INF, 1}, {5, 1}, {6, 1}}, {2, 2}},
+        {"a not-a-number interval starting a block", {{0, 1}, {INF, 1}, {INF, 1}, {5, 1}, {6, 1}}, {1, 3}},
+        {"a not-a-number interval alone in its block", {{0, 1}, {INF, 1}, {INF, 1}, {5, 1}, {6, 1}}, {1, 1, 2}},
+        {"negative infinite times", {{0, 1}, {-INF, 2}, {-INF, 3}, {-INF, 4}, {1, 5}}, {2, 1, 1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        expect_blocks_as_pairs(c.pairs, c.sizes);
+    }
+}
+
 // An empty block changes nothing.
 TEST(Blocks, AnEmptyBlockChangesNothing) {
     RunningStats stats, before;
