@@ -25,6 +25,7 @@
 
 #include "double_bits.h"
 #include "number/number.h"
+#include "count_argument.h"
 #include "splitmix.h"
 
 namespace {
@@ -446,12 +447,6 @@ void generate(Shape shape, Text& t, Splitmix& random, const PowerTables& tables,
     }
 }
 
-bool parse_count(const char* text, unsigned long long& value) {
-    char* end;
-    errno = 0;
-    value = std::strtoull(text, &end, 10);
-    return *text != '\0' && *end == '\0' && errno == 0 && text[0] != '-';
-}
 
 }  // namespace
 

@@ -27,6 +27,7 @@
 #include <string>
 
 #include "double_bits.h"
+#include "count_argument.h"
 #include "splitmix.h"
 #include "stats/fourth_powers.h"
 
@@ -262,13 +263,6 @@ double generate(Kind kind, Splitmix& random) {
         case KIND_COUNT: break;
     }
     return 0.0;
-}
-
-bool parse_count(const char* text, unsigned long long& value) {
-    if (*text < '0' || *text > '9') return false;
-    char* end;
-    value = std::strtoull(text, &end, 10);
-    return *end == '\0';
 }
 
 }  // namespace
