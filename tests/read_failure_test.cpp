@@ -111,13 +111,27 @@ TEST(ReadFailureTest, AReadErrorEndsTheRunWithItsMessageAndStatusOne) {
     // A read error beyond text that stops the reading is not run into: the
     // reader, reading ahead a whole buffer, meets it, but nothing after that
     // text is ever read, so the run ends as it would without it.
+    // Before the first pair too: a header of words is no data, not a read
+    // error.
     static const std::string then_text = expected::WORKED_EXAMPLE + "end\n";
-    for (size_t chunk : {size_t{5}, size_t{0}}) {
-        SCOPED_TRACE("reads of " + std::to_string(chunk) + " bytes");
-        MemorySource source = serve(then_text, true, false, chunk);
-        RunResult run = run_with(name, source);
-        EXPECT_EQ(run.out, greeting + expected::WORKED_EXAMPLE_REPORT);
-        EXPECT_EQ(run.status, 0);
+    static const std::string header = "time accel\n";
+    const struct {
+        const std::string& data;
+        std::string out;
+        int status;
+    } stops[] = {
+        {then_text, greeting + expected::WORKED_EXAMPLE_REPORT, 0},
+        {header, greeting + expected::NO_DATA, 1},
+    };
+    for (const auto& stop : stops) {
+        for (size_t chunk : {size_t{5}, size_t{0}}) {
+            SCOPED_TRACE(stop.data + ", reads of " + std::to_string(chunk) + " bytes");
+            MemorySource source = serve(stop.data, true, false, chunk);
+            RunResult run = run_with(name, source);
+            EXPECT_EQ(run.out, stop.out);
+            EXPECT_EQ(run.status, stop.status);
+            EXPECT_EQ(run.reason, 0);
+        }
     }
 
     // The end of the file is no error.
