@@ -73,14 +73,12 @@ int InputFile::open(const char* name, int argument) {
 }
 
 ReadResult InputFile::read(char* buffer, std::size_t count) {
-    // _read takes an unsigned count and returns an int.
+    // _read takes an unsigned count and returns an int. No signal
+    // interrupts it: a failure is a failure.
     if (count > INT_MAX) count = INT_MAX;
-    for (;;) {
-        const int got = _read(fd_, buffer, static_cast<unsigned>(count));
-        if (got >= 0) return {got, 0};
-        const int reason = failure_reason();
-        if (reason != EINTR) return {-1, reason};
-    }
+    const int got = _read(fd_, buffer, static_cast<unsigned>(count));
+    if (got >= 0) return {got, 0};
+    return {-1, failure_reason()};
 }
 
 int InputFile::close() {

@@ -2,7 +2,9 @@
 // rounding midpoint filled from the memo or pow.
 #include "stats/fourth_powers.h"
 
-double FourthPowers::remembered_pow(double y, uint64_t bits) {
+double FourthPowers::remembered_pow(double y) {
+    uint64_t bits;
+    std::memcpy(&bits, &y, sizeof bits);
     Slot& slot = memo_[fibonacci_hash(bits) >> (64 - MEMO_BITS)];
     if (slot.y_bits != bits) slot = Slot{bits, std::pow(y, 4)};
     return slot.power;
@@ -11,10 +13,7 @@ double FourthPowers::remembered_pow(double y, uint64_t bits) {
 double FourthPowers::of(double y) {
     bool ask_pow;
     const double power = fourth_power_computed(y, ask_pow);
-    if (!ask_pow) return power;
-    uint64_t bits;
-    std::memcpy(&bits, &y, sizeof bits);
-    return remembered_pow(y, bits);
+    return ask_pow ? remembered_pow(y) : power;
 }
 
 void FourthPowers::compute(const double* y, std::size_t count, double* y4) {
@@ -31,9 +30,7 @@ void FourthPowers::compute(const double* y, std::size_t count, double* y4) {
         }
         for (std::size_t k = 0; k < pending; ++k) {
             const std::size_t i = done + pending_[k];
-            uint64_t bits;
-            std::memcpy(&bits, &y[i], sizeof bits);
-            y4[i] = remembered_pow(y[i], bits);
+            y4[i] = remembered_pow(y[i]);
         }
     }
 }

@@ -90,8 +90,8 @@ private:
         uint64_t y_bits;
         double power;
     };
-    // pow(y, 4), y's bits given, from the memo.
-    double remembered_pow(double y, uint64_t bits);
+    // pow(y, 4) from the memo, which takes it from pow when it lacks it.
+    double remembered_pow(double y);
 
     // Slots start as +0.0 with the power +0.0, which is pow's for it.
     Slot memo_[1u << MEMO_BITS] = {};

@@ -13,15 +13,6 @@ std::size_t first_equal(const double* values, std::size_t count, double v) {
     return i;
 }
 
-// The first index whose interval equals v, the interval of index 0 being
-// t[0] - before; there is one.
-std::size_t first_interval_equal(const double* t, std::size_t count, double before, double v) {
-    if (t[0] - before == v) return 0;
-    std::size_t i = 1;
-    while (i + 1 < count && !(t[i] - t[i - 1] == v)) ++i;
-    return i;
-}
-
 // The least and the greatest of lo, hi and the values x(i) for i from
 // first to count - 1, as < and > pick them, so that a not-a-number is never
 // picked; unordered is set when a value is not a number. Four lanes, each a
@@ -80,8 +71,8 @@ void RunningStats::add_block(const PairBlock& block, const double* y4, double* d
 
     double lo = ymin;
     double hi = ymax;
-    bool unordered = false;  // not-a-number amplitudes are never extremes
-    extremes([y](std::size_t i) { return y[i]; }, 0, count, lo, hi, unordered);
+    bool ignored = false;  // a not-a-number amplitude is never an extreme
+    extremes([y](std::size_t i) { return y[i]; }, 0, count, lo, hi, ignored);
     if (lo < ymin) {
         const std::size_t i = first_equal(y, count, lo);
         ymin = y[i];
@@ -114,32 +105,39 @@ void RunningStats::add_block(const PairBlock& block, const double* y4, double* d
     // not-a-number shortest, which no minimum shows: then the block's
     // shortest is taken pair by pair, as add takes it.
     const double before = t_prev;
+    // The time of the sample that starts interval i.
+    const auto start_of = [t, before](std::size_t i) { return i == 0 ? before : t[i - 1]; };
+    // The first index whose interval equals v; there is one.
+    const auto first_interval = [t, count, start_of](double v) {
+        std::size_t i = 0;
+        while (i + 1 < count && !(t[i] - start_of(i) == v)) ++i;
+        return i;
+    };
     const double first = t[0] - before;
     double shortest = first < dtmin ? first : dtmin;
     double longest = first > dtmax ? first : dtmax;
-    unordered = first != first;
+    bool unordered = first != first;
     extremes([t](std::size_t i) { return t[i] - t[i - 1]; }, 1, count, shortest, longest, unordered);
     if (longest > dtmax) {
-        const std::size_t i = first_interval_equal(t, count, before, longest);
-        dtmax = t[i] - (i == 0 ? before : t[i - 1]);
+        const std::size_t i = first_interval(longest);
+        dtmax = t[i] - start_of(i);
         dtmax_t_end = t[i];
-        dtmax_t_start = i == 0 ? before : t[i - 1];
+        dtmax_t_start = start_of(i);
     }
     if (unordered || dtmin != dtmin) {
         for (std::size_t i = 0; i < count; ++i) {
-            const double start = i == 0 ? before : t[i - 1];
-            const double interval = t[i] - start;
+            const double interval = t[i] - start_of(i);
             if (!(interval >= dtmin)) {
                 dtmin = interval;
                 dtmin_t_end = t[i];
-                dtmin_t_start = start;
+                dtmin_t_start = start_of(i);
             }
         }
     } else if (shortest < dtmin) {
-        const std::size_t i = first_interval_equal(t, count, before, shortest);
-        dtmin = t[i] - (i == 0 ? before : t[i - 1]);
+        const std::size_t i = first_interval(shortest);
+        dtmin = t[i] - start_of(i);
         dtmin_t_end = t[i];
-        dtmin_t_start = i == 0 ? before : t[i - 1];
+        dtmin_t_start = start_of(i);
     }
 
     t_prev = t[count - 1];
